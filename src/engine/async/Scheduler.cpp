@@ -1,0 +1,152 @@
+#include "engine/async/Scheduler.h"
+
+#include <string>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+WaitNode::~WaitNode() {
+  if (scheduler_) scheduler_->Unregister(*this);
+}
+
+void WaitNode::Leave() {
+  if (scheduler_) scheduler_->Unregister(*this);
+}
+
+Scheduler::Scheduler(Scene& scene) : clock_(scene.GetClock()) {}
+
+Scheduler::~Scheduler() {
+  for (WaitNode* n : slots_)
+    if (n) n->scheduler_ = nullptr;
+}
+
+Scheduler& Scheduler::Current() { return Scene::Current().System<Scheduler>(); }
+
+bool Scheduler::Register(WaitNode& node) {
+  if (node.scheduler_) return true;
+  if (cancelling_) return false;
+  node.scheduler_ = this;
+  node.slot_ = slots_.size();
+  node.frame_ = clock_.FrameCount();
+  slots_.push_back(&node);
+  ++live_;
+  return true;
+}
+
+void Scheduler::Unregister(WaitNode& node) {
+  if (node.scheduler_ != this) return;
+  slots_[node.slot_] = nullptr;
+  node.scheduler_ = nullptr;
+  --live_;
+}
+
+void Scheduler::OnAsync() {
+  const std::size_t end = slots_.size();  // what registers during the pass waits a frame
+  for (std::size_t i = 0; i < end; ++i) {
+    WaitNode* node = slots_[i];
+    if (!node) continue;
+    if (node->Poll(*this)) {
+      if (slots_[i] == node) Unregister(*node);
+      node->Finish();
+    }
+  }
+  // Compact the holes left by finished waits, keeping registration order.
+  if (live_ * 2 < slots_.size() || live_ == 0) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+      if (WaitNode* n = slots_[i]) {
+        n->slot_ = out;
+        slots_[out++] = n;
+      }
+    slots_.resize(out);
+  }
+}
+
+void Scheduler::OnTeardown() {
+  cancelling_ = true;
+  // Cancelling resumes coroutines, which may register or unregister more waits: loop until dry.
+  while (live_ > 0) {
+    auto slots = slots_;
+    for (WaitNode* n : slots) {
+      if (!n || n->scheduler_ != this) continue;
+      Unregister(*n);
+      n->Cancel();
+    }
+  }
+  slots_.clear();
+}
+
+// --- awaiters --------------------------------------------------------------------------------
+
+DelayAwaiter::DelayAwaiter(std::int64_t ms) : length_(ms * 1000) {
+  if (ms < 0) throw ArgumentError("Delay: the delay must be 0 ms or more, got " + std::to_string(ms) + " ms");
+}
+
+bool DelayAwaiter::await_suspend(std::coroutine_handle<> h) {
+  handle_ = h;
+  Scheduler& s = Scheduler::Current();
+  due_ = s.GetClock().Now() + length_;
+  cancelled_ = !s.Register(*this);
+  return !cancelled_;
+}
+
+bool DelayAwaiter::Poll(Scheduler& s) {
+  const Clock& c = s.GetClock();
+  return c.FrameCount() > RegisteredFrame() && c.Now() >= due_;
+}
+
+void DelayAwaiter::await_resume() const {
+  if (cancelled_) throw OperationCancelled();
+}
+
+void DelayAwaiter::Cancel() {
+  cancelled_ = true;
+  handle_.resume();
+}
+
+bool WaitUntilAwaiter::await_suspend(std::coroutine_handle<> h) {
+  handle_ = h;
+  cancelled_ = !Scheduler::Current().Register(*this);
+  return !cancelled_;
+}
+
+bool WaitUntilAwaiter::Poll(Scheduler&) {
+  try {
+    return predicate_();
+  } catch (...) {
+    error_ = std::current_exception();
+    return true;
+  }
+}
+
+void WaitUntilAwaiter::await_resume() const {
+  if (cancelled_) throw OperationCancelled();
+  if (error_) std::rethrow_exception(error_);
+}
+
+void WaitUntilAwaiter::Cancel() {
+  cancelled_ = true;
+  handle_.resume();
+}
+
+bool NextFrameAwaiter::await_suspend(std::coroutine_handle<> h) {
+  handle_ = h;
+  cancelled_ = !Scheduler::Current().Register(*this);
+  return !cancelled_;
+}
+
+bool NextFrameAwaiter::Poll(Scheduler& s) { return s.GetClock().FrameCount() > RegisteredFrame(); }
+
+void NextFrameAwaiter::await_resume() const {
+  if (cancelled_) throw OperationCancelled();
+}
+
+void NextFrameAwaiter::Cancel() {
+  cancelled_ = true;
+  handle_.resume();
+}
+
+}  // namespace engine

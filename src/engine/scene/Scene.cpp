@@ -1,0 +1,355 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+Scene* g_scene = nullptr;
+std::uint64_t g_sequence = 0;
+
+// Callbacks run under a guard: an exception in one component's callback is logged and the frame
+// goes on, as a player would expect of a game that must keep running.
+template <class F>
+void Guarded(Component& c, const char* callback, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    std::string where = c.IsDestroyed() ? std::string("a destroyed object") : "'" + c.Object().Name() + "'";
+    Log::Error("Unhandled exception in " + c.TypeName() + "." + callback + " on " + where + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+Scene::Scene() : previous_(g_scene) {
+  g_scene = this;
+  Clock::SetCurrent(&clock_);
+}
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  for (auto& s : systems_) s->OnTeardown();
+  auto roots = roots_;
+  for (auto& r : roots)
+    if (!r->destroyed_) DestroyNow(*r);
+  auto templates = templates_;
+  for (auto& t : templates)
+    if (!t->destroyed_) DestroyNow(*t);
+  for (auto& s : systems_) s->OnTeardown();
+  frameList_.clear();
+  pendingStart_.clear();
+  pendingCreate_.clear();
+  graveyard_.clear();
+  roots_.clear();
+  templates_.clear();
+  destroyQueue_.clear();
+  while (!systems_.empty()) systems_.pop_back();
+  systemByType_.clear();
+  g_scene = previous_;
+  Clock::SetCurrent(previous_ ? &previous_->clock_ : nullptr);
+}
+
+Scene& Scene::Current() {
+  if (!g_scene) throw MissingReferenceError("No scene is running. Create an engine::Scene first.");
+  return *g_scene;
+}
+Scene* Scene::TryCurrent() { return g_scene; }
+
+SceneSystem& Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {
+  SceneSystem& ref = *system;
+  systems_.push_back(std::move(system));
+  systemByType_[type] = &ref;
+  return ref;
+}
+
+std::vector<std::shared_ptr<SceneObject>>& Scene::SiblingsOf(SceneObject* parent) {
+  if (!parent) return roots_;
+  return parent->children_;
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  SceneObject* parentObject = parent ? &parent->Object() : nullptr;
+  auto object = std::shared_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  SceneObject& o = *object;
+  o.parent_ = parentObject;
+  o.isTemplate_ = parentObject && parentObject->isTemplate_;
+  o.activeInHierarchy_ = parentObject ? parentObject->activeInHierarchy_ : true;
+  SiblingsOf(parentObject).push_back(std::move(object));
+  auto transform = std::make_shared<Transform>();
+  o.transform_ = transform.get();
+  o.AddComponent(std::move(transform));
+  return o;
+}
+
+SceneObject& Scene::CreateTemplate(std::string name) {
+  auto object = std::shared_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  SceneObject& o = *object;
+  o.isTemplate_ = true;
+  templates_.push_back(std::move(object));
+  auto transform = std::make_shared<Transform>();
+  o.transform_ = transform.get();
+  o.AddComponent(std::move(transform));
+  return o;
+}
+
+void Scene::OnComponentAdded(Component& c) {
+  c.sequence_ = ++g_sequence;
+  c.order_ = c.ExecutionOrder();
+  c.type_ = ComponentRegistry::Instance().Find(typeid(c));
+  if (dynamic_cast<Transform*>(&c)) {  // the transform has no callbacks of its own
+    c.created_ = c.started_ = true;
+    return;
+  }
+  SceneObject& o = *c.object_;
+  if (o.isTemplate_ || !o.activeInHierarchy_) return;  // created at first activation
+  if (batchDepth_ > 0) pendingCreate_.push_back(&c);
+  else CreateNow(c);
+}
+
+void Scene::CreateNow(Component& c) {
+  if (c.created_ || c.destroyed_) return;
+  c.created_ = true;
+  pendingStart_.push_back(&c);
+  Guarded(c, "OnCreate", [&] { c.OnCreate(); });
+  if (c.IsActiveAndAlive()) Guarded(c, "OnActivate", [&] { c.OnActivate(); });
+}
+
+void Scene::BeginBatch() { ++batchDepth_; }
+
+void Scene::EndBatch() {
+  if (batchDepth_ == 0) throw ArgumentError("Scene::EndBatch without BeginBatch");
+  if (--batchDepth_ > 0) return;
+  auto pending = std::move(pendingCreate_);
+  pendingCreate_.clear();
+  std::stable_sort(pending.begin(), pending.end(), [](const Component* a, const Component* b) {
+    if (a->order_ != b->order_) return a->order_ < b->order_;
+    return a->sequence_ < b->sequence_;
+  });
+  for (Component* c : pending)
+    if (!c->destroyed_ && c->object_->activeInHierarchy_) CreateNow(*c);
+}
+
+void Scene::Activated(SceneObject& object) {
+  // Walk the subtree that just became active; a child inactive by itself stays as it is.
+  std::vector<SceneObject*> stack{&object};
+  std::vector<Component*> order;
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy_ || o->destroyed_) continue;
+    for (auto& c : o->components_) order.push_back(c.get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  for (Component* c : order) {
+    if (c->destroyed_ || !c->object_->activeInHierarchy_) continue;
+    if (dynamic_cast<Transform*>(c)) continue;
+    if (!c->created_) {
+      if (batchDepth_ > 0) pendingCreate_.push_back(c);
+      else CreateNow(*c);
+    } else {
+      Guarded(*c, "OnActivate", [&] { c->OnActivate(); });
+    }
+  }
+}
+
+void Scene::Deactivated(SceneObject& object) {
+  std::vector<SceneObject*> stack{&object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_)
+      if (c->created_ && !c->destroyed_ && !dynamic_cast<Transform*>(c.get()))
+        Guarded(*c, "OnDeactivate", [&] { c->OnDeactivate(); });
+    // Children that were inactive already had no transition.
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      if ((*it)->activeSelf_) stack.push_back(it->get());
+  }
+}
+
+void Scene::RunDueStarts() {
+  if (pendingStart_.empty()) return;
+  std::vector<Component*> due;
+  std::vector<Component*> waiting;
+  for (Component* c : pendingStart_) {
+    if (c->destroyed_) continue;
+    (c->IsActiveAndAlive() ? due : waiting).push_back(c);
+  }
+  pendingStart_ = std::move(waiting);
+  if (due.empty()) return;
+  std::stable_sort(due.begin(), due.end(), [](const Component* a, const Component* b) {
+    if (a->order_ != b->order_) return a->order_ < b->order_;
+    return a->sequence_ < b->sequence_;
+  });
+  for (Component* c : due) {
+    if (c->destroyed_) continue;
+    if (!c->IsActiveAndAlive()) {  // deactivated by an earlier start callback of this pass
+      pendingStart_.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    c->inFrameList_ = true;
+    frameList_.push_back(c);
+    frameListDirty_ = true;
+    Guarded(*c, "OnStart", [&] { c->OnStart(); });
+  }
+}
+
+void Scene::SortFrameList() {
+  if (!frameListDirty_) return;
+  std::stable_sort(frameList_.begin(), frameList_.end(), [](const Component* a, const Component* b) {
+    if (a->order_ != b->order_) return a->order_ < b->order_;
+    return a->sequence_ < b->sequence_;
+  });
+  frameListDirty_ = false;
+}
+
+void Scene::RunFixedCallbacks(float step) {
+  SortFrameList();
+  const std::size_t n = frameList_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = frameList_[i];
+    if (c->destroyed_ || !c->object_->activeInHierarchy_) continue;
+    Guarded(*c, "OnFixedStep", [&] { c->OnFixedStep(step); });
+  }
+}
+
+void Scene::RunFrameCallbacks() {
+  SortFrameList();
+  const std::size_t n = frameList_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = frameList_[i];
+    if (c->destroyed_ || !c->object_->activeInHierarchy_) continue;
+    Guarded(*c, "OnFrame", [&] { c->OnFrame(); });
+  }
+}
+
+void Scene::Step(Micros unscaledDelta) {
+  if (inFrame_) throw ArgumentError("Scene::Step was called from inside a frame; frames do not nest");
+  struct FrameGuard {
+    bool& flag;
+    ~FrameGuard() { flag = false; }
+  } guard{inFrame_};
+  inFrame_ = true;
+
+  clock_.BeginFrame(unscaledDelta);
+  for (auto& s : systems_) s->OnFrameBegin();
+  RunDueStarts();
+
+  const Micros fixed = clock_.FixedStep();
+  Micros& acc = clock_.FixedAccumulator();
+  for (int steps = 0; acc >= fixed; ++steps) {
+    if (steps == kMaxFixedStepsPerFrame) {
+      acc %= fixed;
+      break;
+    }
+    acc -= fixed;
+    clock_.EnterFixedStep();
+    RunDueStarts();
+    RunFixedCallbacks(MicrosToSeconds(fixed));
+    for (auto& s : systems_) s->OnFixedStep(MicrosToSeconds(fixed));
+    clock_.LeaveFixedStep();
+  }
+
+  RunDueStarts();
+  RunFrameCallbacks();
+  for (auto& s : systems_) s->OnAsync();
+  for (auto& s : systems_) s->OnTweens();
+  for (auto& s : systems_) s->OnCameras();
+  FlushDestroyed();
+}
+
+void Scene::Run(Micros duration, Micros frameDelta) {
+  if (frameDelta <= 0) throw ArgumentError("Scene::Run needs a positive frame delta");
+  for (Micros t = 0; t < duration; t += frameDelta) Step(frameDelta);
+}
+
+void Scene::Destroy(SceneObject& object) {
+  if (object.destroyRequested_ || object.destroyed_) return;
+  std::vector<SceneObject*> stack{&object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->destroyRequested_ = true;
+    for (auto& child : o->children_) stack.push_back(child.get());
+  }
+  destroyQueue_.push_back(object.shared_from_this());
+}
+
+void Scene::FlushDestroyed() {
+  bool any = false;
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& o : queue)
+      if (!o->destroyed_) {
+        DestroyNow(*o);
+        any = true;
+      }
+  }
+  if (any) CompactAfterDestruction();
+}
+
+void Scene::CompactAfterDestruction() {
+  auto dead = [](Component* c) { return c->destroyed_; };
+  std::erase_if(frameList_, dead);
+  std::erase_if(pendingStart_, dead);
+  std::erase_if(pendingCreate_, dead);
+  graveyard_.clear();
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+  std::shared_ptr<SceneObject> keep = object.shared_from_this();
+  std::vector<SceneObject*> subtree;
+  std::vector<SceneObject*> stack{&object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed_) continue;
+    subtree.push_back(o);
+    o->destroyRequested_ = true;
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  for (SceneObject* o : subtree)
+    for (auto& c : o->components_)
+      if (c->created_ && !dynamic_cast<Transform*>(c.get())) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+  for (SceneObject* o : subtree) {
+    for (auto& c : o->components_) {
+      auto owned = std::move(c->owned_);
+      c->owned_.clear();
+      for (auto& d : owned) d->Dispose();
+    }
+    for (auto& s : systems_) s->OnObjectDestroyed(*o);
+  }
+  for (SceneObject* o : subtree) {
+    o->destroyed_ = true;
+    for (auto& c : o->components_) c->destroyed_ = true;
+  }
+  for (SceneObject* o : subtree) {
+    auto listeners = std::move(o->destroyListeners_);
+    o->destroyListeners_.clear();
+    for (auto& [id, listener] : listeners) {
+      try {
+        listener();
+      } catch (const std::exception& e) {
+        Log::Error(std::string("Unhandled exception in a destroy listener of '") + o->name_ + "': " + e.what());
+      }
+    }
+  }
+  auto& siblings = object.isTemplate_ && !object.parent_ ? templates_ : SiblingsOf(object.parent_);
+  std::erase_if(siblings, [&](const auto& s) { return s.get() == &object; });
+  graveyard_.push_back(std::move(keep));
+}
+
+void Scene::UnloadAll() {
+  if (inFrame_) throw ArgumentError("Scene::UnloadAll must be called between frames");
+  auto roots = roots_;
+  for (auto& r : roots)
+    if (!r->keepAcrossLoads_ && !r->destroyed_) DestroyNow(*r);
+  CompactAfterDestruction();
+}
+
+}  // namespace engine

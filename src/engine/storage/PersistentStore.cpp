@@ -1,0 +1,285 @@
+#include "engine/storage/PersistentStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/storage/detail/MoveAsideAsCorrupt.h"
+
+namespace engine {
+namespace {
+
+// The file exists but is not a usable SQLite database: Open() moves it aside instead of failing.
+struct DamagedDatabase : StorageError {
+  using StorageError::StorageError;
+};
+
+std::string Quoted(const std::filesystem::path& path) {
+  std::string quoted(1, '\'');
+  quoted += path.string();
+  quoted += '\'';
+  return quoted;
+}
+
+// SQLite's own message plus what the player can do about the usual causes.
+std::string Reason(sqlite3* db, int rc) {
+  std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      reason += " (another connection holds the lock: is a second copy of the game running?)";
+      break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      reason += " (check that the data folder and the file are writable, or pass another --data-dir)";
+      break;
+    case SQLITE_FULL:
+      reason += " (the disk is full)";
+      break;
+    default:
+      break;
+  }
+  return reason;
+}
+
+[[noreturn]] void Fail(sqlite3* db, int rc, const std::filesystem::path& file, const std::string& doing) {
+  const std::string message = "Persistent store " + Quoted(file) + ": cannot " + doing + ": " + Reason(db, rc);
+  const int primary = rc & 0xff;
+  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw DamagedDatabase(message);
+  throw StorageError(message);
+}
+
+// Binds a view as UTF-8 text without copying; the view must outlive the statement's step. An empty
+// view may carry a null pointer, which SQLite would bind as NULL rather than as "".
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text64(statement, index, text.data() != nullptr ? text.data() : "", text.size(),
+                             SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Leaves a statement reusable (and its read transaction closed) whichever way the scope ends.
+struct ResetOnExit {
+  sqlite3_stmt* statement;
+  ~ResetOnExit() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+};
+
+}  // namespace
+
+struct PersistentStore::Connection {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* select = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
+  int walFrames = 0;  // frames in the WAL after the last commit, reported by the WAL hook
+
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() {
+    for (sqlite3_stmt* statement : {select, upsert, begin, commit, rollback}) sqlite3_finalize(statement);
+    // The last connection to close checkpoints the WAL into the database and deletes it.
+    sqlite3_close(db);
+  }
+
+  static int OnWalCommit(void* self, sqlite3*, const char*, int frames) {
+    static_cast<Connection*>(self)->walFrames = frames;
+    return SQLITE_OK;
+  }
+
+  void Exec(const char* sql, const std::filesystem::path& file) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail(db, rc, file, std::string("run \"") + sql + "\"");
+  }
+
+  // The first column of the first row of `sql`, or "" when there is none.
+  std::string QueryText(const char* sql, const std::filesystem::path& file) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, &sqlite3_finalize);
+    if (rc != SQLITE_OK) Fail(db, rc, file, std::string("run \"") + sql + "\"");
+    rc = sqlite3_step(raw);
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) Fail(db, rc, file, std::string("run \"") + sql + "\"");
+    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    return std::string(chars != nullptr ? chars : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+  }
+
+  sqlite3_stmt* Prepare(const char* sql, const std::filesystem::path& file) {
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (rc != SQLITE_OK) Fail(db, rc, file, std::string("prepare \"") + sql + "\"");
+    return statement;
+  }
+
+  // Opens `file`, checks that it is a sound database and readies the statements. Throws
+  // DamagedDatabase for a file that is not one, StorageError for every other failure.
+  static std::unique_ptr<Connection> Open(const std::filesystem::path& file) {
+    CheckHeader(file);
+    auto c = std::make_unique<Connection>();
+    int rc = sqlite3_open_v2(file.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) Fail(c->db, rc, file, "open the database");
+    sqlite3_extended_result_codes(c->db, 1);
+
+    // Until the file has proved sound, closing must neither checkpoint into it nor delete its -wal:
+    // a damaged database is kept exactly as it was found.
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Read-only, so it runs before anything writes to the file.
+    const std::string check = c->QueryText("PRAGMA quick_check", file);
+    if (check != "ok")
+      throw DamagedDatabase("Persistent store " + Quoted(file) + ": the database failed its integrity check: " + check);
+
+    const std::string mode = c->QueryText("PRAGMA journal_mode=WAL", file);
+    if (mode != "wal")
+      throw StorageError("Persistent store " + Quoted(file) + ": cannot switch the database to WAL journal mode (it stays in \"" +
+                         mode + "\" mode); check that the data folder is writable.");
+    c->Exec("PRAGMA synchronous=NORMAL", file);
+    // Replaces SQLite's automatic checkpoint: Save() decides when to checkpoint (see the header).
+    sqlite3_wal_hook(c->db, &Connection::OnWalCommit, c.get());
+    c->Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)", file);
+
+    c->select = c->Prepare("SELECT value FROM prefs WHERE key = ?1", file);
+    c->upsert = c->Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", file);
+    c->begin = c->Prepare("BEGIN IMMEDIATE", file);
+    c->commit = c->Prepare("COMMIT", file);
+    c->rollback = c->Prepare("ROLLBACK", file);
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    c->Checkpoint(file);
+    return c;
+  }
+
+  // PASSIVE: copies what it can without waiting for other connections. Failing to checkpoint loses
+  // nothing (the frames stay in the WAL), so it is a warning, retried at the next occasion.
+  void Checkpoint(const std::filesystem::path& file) {
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) Log::Warning("Persistent store " + Quoted(file) + ": WAL checkpoint did not run: " + Reason(db, rc));
+    walFrames = 0;  // the next commit reports the true length again
+  }
+
+  // Rejects a file that plainly is not a database before SQLite opens it: SQLite's own failure
+  // path would delete the file's -wal and -shm companions when the connection closes.
+  static void CheckHeader(const std::filesystem::path& file) {
+    static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its terminating NUL
+    static constexpr std::size_t kHeaderBytes = 100;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;  // missing (created fresh) or unreadable (SQLite reports why)
+    char header[kHeaderBytes] = {};
+    in.read(header, kHeaderBytes);
+    const auto size = static_cast<std::size_t>(in.gcount());
+    if (size == 0) return;  // an empty file is an empty database
+    if (size < kHeaderBytes || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+      throw DamagedDatabase("Persistent store " + Quoted(file) + ": the file is not a SQLite database (" +
+                            (size < kHeaderBytes ? "shorter than a database header" : "no SQLite header") + ")");
+  }
+};
+
+std::filesystem::path PersistentStore::DefaultDataDir() {
+  // The XDG base-directory rules ignore a relative XDG_DATA_HOME.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && *xdg != '\0' && std::filesystem::path(xdg).is_absolute())
+    return std::filesystem::path(xdg) / "bookshop";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0')
+    throw StorageError("Persistent store: cannot find the data folder: neither XDG_DATA_HOME (absolute path) nor HOME "
+                       "is set. Set HOME, or pass the folder with --data-dir.");
+  return std::filesystem::path(home) / ".local" / "share" / "bookshop";
+}
+
+PersistentStore PersistentStore::Open(const std::filesystem::path& dataDir) {
+  if (dataDir.empty()) throw StorageError("Persistent store: the data folder path is empty; pass a folder with --data-dir.");
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (!ec && !std::filesystem::is_directory(dataDir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (ec)
+    throw StorageError("Persistent store: cannot create the data folder " + Quoted(dataDir) + ": " + ec.message() +
+                       ". Pass a writable folder with --data-dir.");
+
+  std::filesystem::path file = dataDir / kFileName;
+  std::unique_ptr<Connection> connection;
+  try {
+    connection = Connection::Open(file);
+  } catch (const DamagedDatabase& damage) {
+    // The failed connection was closed while the exception left Connection::Open, before the move.
+    const std::filesystem::path movedTo = detail::MoveAsideAsCorrupt(file);
+    Log::Error(std::string(damage.what()) + ". The file was moved aside to " + Quoted(movedTo) +
+               " and a fresh store was started at " + Quoted(file) + ".");
+    try {
+      connection = Connection::Open(file);
+    } catch (const DamagedDatabase& again) {
+      throw StorageError(again.what());
+    }
+  }
+  return PersistentStore(std::move(file), std::move(connection));
+}
+
+PersistentStore::PersistentStore(std::filesystem::path file, std::unique_ptr<Connection> connection)
+    : file_(std::move(file)), connection_(std::move(connection)) {}
+
+PersistentStore::PersistentStore(PersistentStore&&) noexcept = default;
+PersistentStore& PersistentStore::operator=(PersistentStore&&) noexcept = default;
+PersistentStore::~PersistentStore() = default;
+
+std::optional<std::string> PersistentStore::Get(std::string_view key) const {
+  if (const auto it = pending_.find(key); it != pending_.end()) return it->second;
+  if (!connection_) throw StorageError("Persistent store: Get() on a store that was moved from; use the moved-to store.");
+
+  sqlite3_stmt* select = connection_->select;
+  ResetOnExit reset{select};
+  BindText(select, 1, key);
+  const int rc = sqlite3_step(select);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) Fail(connection_->db, rc, file_, "read a value");
+  const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+  return std::string(chars != nullptr ? chars : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+}
+
+bool PersistentStore::Has(std::string_view key) const { return Get(key).has_value(); }
+
+void PersistentStore::Set(std::string_view key, std::string_view value) {
+  if (const auto it = pending_.find(key); it != pending_.end())
+    it->second.assign(value);
+  else
+    pending_.emplace(std::string(key), std::string(value));
+}
+
+void PersistentStore::Save() {
+  if (pending_.empty()) return;
+  if (!connection_) throw StorageError("Persistent store: Save() on a store that was moved from; use the moved-to store.");
+  Connection& c = *connection_;
+
+  const auto step = [&](sqlite3_stmt* statement) {
+    ResetOnExit reset{statement};
+    return sqlite3_step(statement);
+  };
+  const auto failInTransaction = [&](int rc) {
+    const std::string reason = Reason(c.db, rc);
+    // Some errors roll the transaction back by themselves; the others leave it open.
+    if (sqlite3_get_autocommit(c.db) == 0) step(c.rollback);
+    throw StorageError("Persistent store " + Quoted(file_) + ": cannot save " + std::to_string(pending_.size()) +
+                       " pending write(s), which stay pending for the next Save(): " + reason);
+  };
+
+  if (const int rc = step(c.begin); rc != SQLITE_DONE) failInTransaction(rc);
+  for (const auto& [key, value] : pending_) {
+    ResetOnExit reset{c.upsert};
+    BindText(c.upsert, 1, key);
+    BindText(c.upsert, 2, value);
+    if (const int rc = sqlite3_step(c.upsert); rc != SQLITE_DONE) failInTransaction(rc);
+  }
+  if (const int rc = step(c.commit); rc != SQLITE_DONE) failInTransaction(rc);
+  pending_.clear();
+
+  if (c.walFrames >= kCheckpointFrames) c.Checkpoint(file_);
+}
+
+}  // namespace engine
