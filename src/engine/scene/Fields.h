@@ -118,7 +118,8 @@ template <class T>
 struct HasFields<T, std::void_t<decltype(std::declval<T&>().Fields(std::declval<FieldVisitor&>()))>>
     : std::true_type {};
 
-// Defined in Component.h, which knows SceneObject and Component.
+// Defined in SceneObject.h, which knows SceneObject and Component: a component header with
+// Ref<> fields includes SceneObject.h (or Scene.h).
 template <class T>
 class RefFieldOf;
 

@@ -25,6 +25,14 @@ void Guarded(Component& c, const char* callback, F&& f) {
 
 }  // namespace
 
+// By index: a pass may create a system (the first tween started from a coroutine), which grows
+// the list; the new system joins from its next hook.
+template <class F>
+void Scene::ForEachSystem(F&& f) {
+  const std::size_t n = systems_.size();
+  for (std::size_t i = 0; i < n; ++i) f(*systems_[i]);
+}
+
 Scene::Scene() : previous_(g_scene) {
   g_scene = this;
   Clock::SetCurrent(&clock_);
@@ -32,14 +40,14 @@ Scene::Scene() : previous_(g_scene) {
 
 Scene::~Scene() {
   tearingDown_ = true;
-  for (auto& s : systems_) s->OnTeardown();
+  ForEachSystem([&](SceneSystem& s) { s.OnTeardown(); });
   auto roots = roots_;
   for (auto& r : roots)
     if (!r->destroyed_) DestroyNow(*r);
   auto templates = templates_;
   for (auto& t : templates)
     if (!t->destroyed_) DestroyNow(*t);
-  for (auto& s : systems_) s->OnTeardown();
+  ForEachSystem([&](SceneSystem& s) { s.OnTeardown(); });
   frameList_.clear();
   pendingStart_.clear();
   pendingCreate_.clear();
@@ -236,7 +244,7 @@ void Scene::Step(Micros unscaledDelta) {
   inFrame_ = true;
 
   clock_.BeginFrame(unscaledDelta);
-  for (auto& s : systems_) s->OnFrameBegin();
+  ForEachSystem([&](SceneSystem& s) { s.OnFrameBegin(); });
   RunDueStarts();
 
   const Micros fixed = clock_.FixedStep();
@@ -250,15 +258,15 @@ void Scene::Step(Micros unscaledDelta) {
     clock_.EnterFixedStep();
     RunDueStarts();
     RunFixedCallbacks(MicrosToSeconds(fixed));
-    for (auto& s : systems_) s->OnFixedStep(MicrosToSeconds(fixed));
+    ForEachSystem([&](SceneSystem& s) { s.OnFixedStep(MicrosToSeconds(fixed)); });
     clock_.LeaveFixedStep();
   }
 
   RunDueStarts();
   RunFrameCallbacks();
-  for (auto& s : systems_) s->OnAsync();
-  for (auto& s : systems_) s->OnTweens();
-  for (auto& s : systems_) s->OnCameras();
+  ForEachSystem([&](SceneSystem& s) { s.OnAsync(); });
+  ForEachSystem([&](SceneSystem& s) { s.OnTweens(); });
+  ForEachSystem([&](SceneSystem& s) { s.OnCameras(); });
   FlushDestroyed();
 }
 
@@ -322,7 +330,7 @@ void Scene::DestroyNow(SceneObject& object) {
       c->owned_.clear();
       for (auto& d : owned) d->Dispose();
     }
-    for (auto& s : systems_) s->OnObjectDestroyed(*o);
+    ForEachSystem([&](SceneSystem& s) { s.OnObjectDestroyed(*o); });
   }
   for (SceneObject* o : subtree) {
     o->destroyed_ = true;

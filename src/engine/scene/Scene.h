@@ -118,6 +118,8 @@ class Scene {
   void SortFrameList();
   std::vector<std::shared_ptr<SceneObject>>& SiblingsOf(SceneObject* parent);
   SceneSystem& AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+  template <class F>
+  void ForEachSystem(F&& f);
 
   Clock clock_;
   std::vector<std::shared_ptr<SceneObject>> roots_;
