@@ -19,8 +19,8 @@ void WaitNode::Leave() {
 Scheduler::Scheduler(Scene& scene) : clock_(scene.GetClock()) {}
 
 Scheduler::~Scheduler() {
-  for (WaitNode* n : slots_)
-    if (n) n->scheduler_ = nullptr;
+  for (Slot& slot : slots_)
+    if (slot.node) slot.node->scheduler_ = nullptr;
 }
 
 Scheduler& Scheduler::Current() { return Scene::Current().System<Scheduler>(); }
@@ -31,35 +31,38 @@ bool Scheduler::Register(WaitNode& node) {
   node.scheduler_ = this;
   node.slot_ = slots_.size();
   node.frame_ = clock_.FrameCount();
-  slots_.push_back(&node);
+  slots_.push_back({&node, node.WakeTime()});
   ++live_;
   return true;
 }
 
 void Scheduler::Unregister(WaitNode& node) {
   if (node.scheduler_ != this) return;
-  slots_[node.slot_] = nullptr;
+  slots_[node.slot_].node = nullptr;
   node.scheduler_ = nullptr;
   --live_;
 }
 
 void Scheduler::OnAsync() {
   const std::size_t end = slots_.size();  // what registers during the pass waits a frame
+  const Micros now = clock_.Now();
   for (std::size_t i = 0; i < end; ++i) {
-    WaitNode* node = slots_[i];
-    if (!node) continue;
+    WaitNode* node = slots_[i].node;
+    if (!node || slots_[i].wake > now) continue;
     if (node->Poll(*this)) {
-      if (slots_[i] == node) Unregister(*node);
+      if (slots_[i].node == node) Unregister(*node);
       node->Finish();
+    } else if (slots_[i].node == node) {
+      slots_[i].wake = node->WakeTime();
     }
   }
   // Compact the holes left by finished waits, keeping registration order.
   if (live_ * 2 < slots_.size() || live_ == 0) {
     std::size_t out = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i)
-      if (WaitNode* n = slots_[i]) {
+      if (WaitNode* n = slots_[i].node) {
         n->slot_ = out;
-        slots_[out++] = n;
+        slots_[out++] = slots_[i];
       }
     slots_.resize(out);
   }
@@ -70,7 +73,8 @@ void Scheduler::OnTeardown() {
   // Cancelling resumes coroutines, which may register or unregister more waits: loop until dry.
   while (live_ > 0) {
     auto slots = slots_;
-    for (WaitNode* n : slots) {
+    for (Slot& slot : slots) {
+      WaitNode* n = slot.node;
       if (!n || n->scheduler_ != this) continue;
       Unregister(*n);
       n->Cancel();

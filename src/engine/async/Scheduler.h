@@ -35,6 +35,10 @@ class WaitNode {
   /// The frame in which the node was registered (its first pass is never in that frame for
   /// waits counted from the next frame).
   std::int64_t RegisteredFrame() const { return frame_; }
+  /// The earliest scaled time at which Poll can return anything but "not yet"; the scheduler
+  /// skips the node without touching it until then (0: poll every frame). Read after
+  /// registration and after every Poll.
+  virtual Micros WakeTime() const { return 0; }
 
  protected:
   /// Leaves the scheduler's list (no-op when not registered).
@@ -66,8 +70,12 @@ class Scheduler final : public SceneSystem {
   void OnTeardown() override;
 
  private:
+  struct Slot {
+    WaitNode* node;
+    Micros wake;  // copy of node->WakeTime(): most waits are skipped on this alone
+  };
   Clock& clock_;
-  std::vector<WaitNode*> slots_;
+  std::vector<Slot> slots_;
   std::size_t live_ = 0;
   bool cancelling_ = false;
 };
@@ -83,6 +91,7 @@ class DelayAwaiter final : public WaitNode {
   bool Poll(Scheduler& s) override;
   void Finish() override { handle_.resume(); }
   void Cancel() override;
+  Micros WakeTime() const override { return due_; }
 
  private:
   Micros length_;

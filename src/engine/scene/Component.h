@@ -66,8 +66,10 @@ class Component : public std::enable_shared_from_this<Component> {
 
   virtual void OnCreate() {}
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnFixedStep(float /*step*/) {}
+  // The base versions tell the scene that the class does not use them, so it stops calling
+  // them: a component with no frame work costs nothing per frame. Overrides don't call them.
+  virtual void OnFrame() { usesFrame_ = false; }
+  virtual void OnFixedStep(float /*step*/) { usesFixedStep_ = false; }
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnActivate() {}
@@ -90,7 +92,9 @@ class Component : public std::enable_shared_from_this<Component> {
   bool created_ = false;
   bool started_ = false;
   bool destroyed_ = false;
-  bool inFrameList_ = false;
+  bool active_ = false;  // mirrors the object's ActiveInHierarchy, so passes need not visit it
+  bool usesFrame_ = true;
+  bool usesFixedStep_ = true;
   std::vector<std::shared_ptr<Disposable>> owned_;
 };
 

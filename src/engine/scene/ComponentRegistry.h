@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"  // Ref<> fields need the object to instantiate
 
 namespace engine {
 

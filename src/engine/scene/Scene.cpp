@@ -49,6 +49,7 @@ Scene::~Scene() {
     if (!t->destroyed_) DestroyNow(*t);
   ForEachSystem([&](SceneSystem& s) { s.OnTeardown(); });
   frameList_.clear();
+  fixedList_.clear();
   pendingStart_.clear();
   pendingCreate_.clear();
   graveyard_.clear();
@@ -105,6 +106,7 @@ SceneObject& Scene::CreateTemplate(std::string name) {
 }
 
 void Scene::OnComponentAdded(Component& c) {
+  c.active_ = c.object_->activeInHierarchy_;
   c.sequence_ = ++g_sequence;
   c.order_ = c.ExecutionOrder();
   c.type_ = ComponentRegistry::Instance().Find(typeid(c));
@@ -199,40 +201,51 @@ void Scene::RunDueStarts() {
       continue;
     }
     c->started_ = true;
-    c->inFrameList_ = true;
     frameList_.push_back(c);
-    frameListDirty_ = true;
+    fixedList_.push_back(c);
+    listsDirty_ = true;
     Guarded(*c, "OnStart", [&] { c->OnStart(); });
   }
 }
 
-void Scene::SortFrameList() {
-  if (!frameListDirty_) return;
-  std::stable_sort(frameList_.begin(), frameList_.end(), [](const Component* a, const Component* b) {
+void Scene::SortLists() {
+  if (!listsDirty_) return;
+  auto byOrder = [](const Component* a, const Component* b) {
     if (a->order_ != b->order_) return a->order_ < b->order_;
     return a->sequence_ < b->sequence_;
-  });
-  frameListDirty_ = false;
+  };
+  std::stable_sort(frameList_.begin(), frameList_.end(), byOrder);
+  std::stable_sort(fixedList_.begin(), fixedList_.end(), byOrder);
+  listsDirty_ = false;
 }
 
-void Scene::RunFixedCallbacks(float step) {
-  SortFrameList();
-  const std::size_t n = frameList_.size();
+namespace {
+// Runs `call` over a snapshot of `list` (what joins during the pass waits for the next one), then
+// drops the components that turned out not to use this callback.
+template <class Call, class Uses>
+void RunPass(std::vector<Component*>& list, Call call, Uses uses) {
+  const std::size_t n = list.size();
+  bool unused = false;
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = frameList_[i];
-    if (c->destroyed_ || !c->object_->activeInHierarchy_) continue;
-    Guarded(*c, "OnFixedStep", [&] { c->OnFixedStep(step); });
+    Component* c = list[i];
+    if (!c->IsActiveAndAlive()) continue;
+    call(*c);
+    unused |= !uses(*c);
   }
+  if (unused) std::erase_if(list, [&](Component* c) { return !uses(*c); });
+}
+}  // namespace
+
+void Scene::RunFixedCallbacks(float step) {
+  SortLists();
+  RunPass(fixedList_, [step](Component& c) { Guarded(c, "OnFixedStep", [&] { c.OnFixedStep(step); }); },
+          [](const Component& c) { return c.usesFixedStep_; });
 }
 
 void Scene::RunFrameCallbacks() {
-  SortFrameList();
-  const std::size_t n = frameList_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = frameList_[i];
-    if (c->destroyed_ || !c->object_->activeInHierarchy_) continue;
-    Guarded(*c, "OnFrame", [&] { c->OnFrame(); });
-  }
+  SortLists();
+  RunPass(frameList_, [](Component& c) { Guarded(c, "OnFrame", [&] { c.OnFrame(); }); },
+          [](const Component& c) { return c.usesFrame_; });
 }
 
 void Scene::Step(Micros unscaledDelta) {
@@ -304,6 +317,7 @@ void Scene::FlushDestroyed() {
 void Scene::CompactAfterDestruction() {
   auto dead = [](Component* c) { return c->destroyed_; };
   std::erase_if(frameList_, dead);
+  std::erase_if(fixedList_, dead);
   std::erase_if(pendingStart_, dead);
   std::erase_if(pendingCreate_, dead);
   graveyard_.clear();

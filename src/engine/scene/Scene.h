@@ -115,7 +115,7 @@ class Scene {
   void FlushDestroyed();
   void DestroyNow(SceneObject& object);
   void CompactAfterDestruction();
-  void SortFrameList();
+  void SortLists();
   std::vector<std::shared_ptr<SceneObject>>& SiblingsOf(SceneObject* parent);
   SceneSystem& AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
   template <class F>
@@ -126,8 +126,10 @@ class Scene {
   std::vector<std::shared_ptr<SceneObject>> templates_;
   std::vector<Component*> pendingCreate_;  // waiting for EndBatch
   std::vector<Component*> pendingStart_;
-  std::vector<Component*> frameList_;      // started components, sorted by (order, sequence)
-  bool frameListDirty_ = false;
+  // Started components that use frame / fixed-step callbacks, sorted by (order, sequence).
+  std::vector<Component*> frameList_;
+  std::vector<Component*> fixedList_;
+  bool listsDirty_ = false;
   std::vector<std::shared_ptr<SceneObject>> destroyQueue_;
   // Destroyed objects stay allocated until the callback lists no longer point at them.
   std::vector<std::shared_ptr<SceneObject>> graveyard_;

@@ -58,6 +58,7 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::RecomputeActive(bool parentActive) {
   activeInHierarchy_ = parentActive && activeSelf_;
+  for (auto& c : components_) c->active_ = activeInHierarchy_;
   for (auto& child : children_) child->RecomputeActive(activeInHierarchy_);
 }
 
@@ -85,7 +86,7 @@ SceneObject& Component::Object() const {
 
 Transform& Component::GetTransform() const { return *Object().transform_; }
 Scene& Component::GetScene() const { return *Object().scene_; }
-bool Component::IsActiveAndAlive() const { return !destroyed_ && object_ && object_->activeInHierarchy_; }
+bool Component::IsActiveAndAlive() const { return !destroyed_ && active_; }
 
 std::string Component::TypeName() const { return type_ ? type_->name : DemangledTypeName(typeid(*this)); }
 

@@ -36,6 +36,7 @@ class IntervalTimer final : public WaitNode, public Disposable {
 
   bool Poll(Scheduler& scheduler) override;
   void Cancel() override { disposed_ = true; }
+  Micros WakeTime() const override { return due_; }
 
   IntervalTimer(std::int64_t periodMs, std::function<void()> action, std::string ownerName);
 

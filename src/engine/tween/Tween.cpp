@@ -36,48 +36,48 @@ void CheckSeconds(float seconds, const Component& target) {
                         target.Object().Name() + "'");
 }
 
-Tween MakeVector(Transform& t, int channel, float seconds, Vector3 from, Vector3 to, void (Transform::*set)(Vector3)) {
+using Kind = TweenRunner::Kind;
+
+Tween MakeVector(Transform& t, int channel, float seconds, Kind kind, Vector3 from, Vector3 to) {
   CheckSeconds(seconds, t);
-  return RunnerOf(t).Add({&t, channel, seconds, [&t, from, to, set](float k) { (t.*set)(Vector3::LerpUnclamped(from, to, k)); }});
+  return RunnerOf(t).Add({.target = &t, .channel = channel, .seconds = seconds, .kind = kind, .from = from, .to = to});
 }
 
-Tween MakeRotation(Transform& t, float seconds, Quaternion from, Quaternion to, void (Transform::*set)(Quaternion)) {
+Tween MakeRotation(Transform& t, float seconds, Kind kind, Quaternion from, Quaternion to) {
   CheckSeconds(seconds, t);
-  return RunnerOf(t).Add({&t, kChannelRotation, seconds,
-                          [&t, from, to, set](float k) { (t.*set)(Quaternion::SlerpUnclamped(from, to, k)); }});
+  return RunnerOf(t).Add({.target = &t, .channel = kChannelRotation, .seconds = seconds, .kind = kind,
+                          .fromRotation = from, .toRotation = to});
 }
 
 }  // namespace
 
 Tween Tween::Move(Transform& t, Vector3 to, float seconds) {
-  return MakeVector(t, kChannelPosition, seconds, t.Position(), to, &Transform::SetPosition);
+  return MakeVector(t, kChannelPosition, seconds, Kind::Position, t.Position(), to);
 }
 Tween Tween::LocalMove(Transform& t, Vector3 to, float seconds) {
-  return MakeVector(t, kChannelPosition, seconds, t.LocalPosition(), to, &Transform::SetLocalPosition);
+  return MakeVector(t, kChannelPosition, seconds, Kind::LocalPosition, t.LocalPosition(), to);
 }
 Tween Tween::LocalScale(Transform& t, Vector3 to, float seconds) {
-  return MakeVector(t, kChannelScale, seconds, t.LocalScale(), to, &Transform::SetLocalScale);
+  return MakeVector(t, kChannelScale, seconds, Kind::LocalScale, t.LocalScale(), to);
 }
 Tween Tween::Rotate(Transform& t, Quaternion to, float seconds) {
-  return MakeRotation(t, seconds, t.Rotation(), to, &Transform::SetRotation);
+  return MakeRotation(t, seconds, Kind::Rotation, t.Rotation(), to);
 }
 Tween Tween::LocalRotate(Transform& t, Quaternion to, float seconds) {
-  return MakeRotation(t, seconds, t.LocalRotation(), to, &Transform::SetLocalRotation);
+  return MakeRotation(t, seconds, Kind::LocalRotation, t.LocalRotation(), to);
 }
 Tween Tween::LocalRotate(Transform& t, Vector3 euler, float seconds) {
   return LocalRotate(t, Quaternion::Euler(euler), seconds);
 }
 Tween Tween::Float(Component& target, int channel, float from, float to, float seconds, std::function<void(float)> apply) {
   CheckSeconds(seconds, target);
-  return RunnerOf(target).Add({&target, channel, seconds, [from, to, apply = std::move(apply)](float k) {
-                                 apply(from + (to - from) * k);
-                               }});
+  return RunnerOf(target).Add({.target = &target, .channel = channel, .seconds = seconds,
+                               .apply = [from, to, apply = std::move(apply)](float k) { apply(from + (to - from) * k); }});
 }
 Tween Tween::ColorTo(Component& target, int channel, Color from, Color to, float seconds, std::function<void(Color)> apply) {
   CheckSeconds(seconds, target);
-  return RunnerOf(target).Add({&target, channel, seconds, [from, to, apply = std::move(apply)](float k) {
-                                 apply(Color::LerpUnclamped(from, to, k));
-                               }});
+  return RunnerOf(target).Add({.target = &target, .channel = channel, .seconds = seconds,
+                               .apply = [from, to, apply = std::move(apply)](float k) { apply(Color::LerpUnclamped(from, to, k)); }});
 }
 
 Tween& Tween::SetEase(Ease ease) {
@@ -113,13 +113,20 @@ Tween TweenRunner::Add(Spec spec) {
   State& s = *state;
   s.id = nextId_++;
   s.target = spec.target;
-  s.targetOwner = spec.target->WeakSelf();
+  s.targetMemory = spec.target->WeakSelf().lock();
   s.key = {spec.target, spec.channel};
   s.duration = SecondsToMicros(spec.seconds);
   s.startFrame = clock_.FrameCount();
   s.ease = Tween::DefaultEase;
+  s.kind = spec.kind;
+  s.from = spec.from;
+  s.to = spec.to;
+  s.fromRotation = spec.fromRotation;
+  s.toRotation = spec.toRotation;
   s.apply = std::move(spec.apply);
-  latest_[s.key] = s.id;
+  State*& latest = latest_[s.key];
+  if (latest) latest->superseded = true;
+  latest = &s;
   byId_[s.id] = &s;
   tweens_.push_back(std::move(state));
   return Tween(this, s.id);
@@ -130,18 +137,29 @@ TweenRunner::State* TweenRunner::Find(std::uint64_t id) const {
   return it == byId_.end() ? nullptr : it->second;
 }
 
-bool TweenRunner::IsLatest(const State& s) const {
-  auto it = latest_.find(s.key);
-  return it != latest_.end() && it->second == s.id;
+bool TweenRunner::IsLatest(const State& s) const { return !s.superseded; }
+
+void TweenRunner::Apply(State& s, float k) {
+  switch (s.kind) {
+    case Kind::Position: static_cast<Transform*>(s.target)->SetPosition(Vector3::LerpUnclamped(s.from, s.to, k)); return;
+    case Kind::LocalPosition: static_cast<Transform*>(s.target)->SetLocalPosition(Vector3::LerpUnclamped(s.from, s.to, k)); return;
+    case Kind::LocalScale: static_cast<Transform*>(s.target)->SetLocalScale(Vector3::LerpUnclamped(s.from, s.to, k)); return;
+    case Kind::Rotation: static_cast<Transform*>(s.target)->SetRotation(Quaternion::SlerpUnclamped(s.fromRotation, s.toRotation, k)); return;
+    case Kind::LocalRotation:
+      static_cast<Transform*>(s.target)->SetLocalRotation(Quaternion::SlerpUnclamped(s.fromRotation, s.toRotation, k));
+      return;
+    case Kind::Custom: s.apply(k); return;
+  }
 }
 
 void TweenRunner::End(State& s, bool runCallback) {
   if (s.ended) return;
   s.ended = true;
-  if (IsLatest(s)) latest_.erase(s.key);
+  if (!s.superseded) latest_.erase(s.key);
   byId_.erase(s.id);
   auto callback = std::move(s.onComplete);
   auto done = std::move(s.done);
+  s.targetMemory.reset();
   if (runCallback && callback) {
     try {
       callback();
@@ -159,7 +177,7 @@ void TweenRunner::OnTweens() {
   for (std::size_t i = 0; i < n; ++i) {
     State& s = *tweens_[i];
     if (s.ended || s.startFrame == frame) continue;
-    if (s.targetOwner.expired() || s.target->IsDestroyed()) {
+    if (s.target->IsDestroyed()) {
       End(s, false);
       continue;
     }
@@ -169,7 +187,7 @@ void TweenRunner::OnTweens() {
     const float progress = finished ? 1.0f : static_cast<float>(static_cast<double>(s.elapsed) / static_cast<double>(s.duration));
     if (IsLatest(s)) {
       try {
-        s.apply(Evaluate(s.ease, progress));
+        Apply(s, Evaluate(s.ease, progress));
       } catch (const std::exception& e) {
         Log::Error(std::string("A tween stopped: ") + e.what());
         End(s, false);
