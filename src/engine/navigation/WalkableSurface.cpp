@@ -1,0 +1,136 @@
+#include "engine/navigation/WalkableSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+NavBox NavigationMark::WorldBox() const {
+  const Transform& t = GetTransform();
+  const Vector3 s = t.LossyScale();
+  const Vector3 half = Vector3::Scale(size, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f;
+  return NavBox{t.TransformPoint(center), {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)}, t.Rotation()};
+}
+
+void WalkableSurface::OnStart() { Rebuild(); }
+
+bool WalkableSurface::Rebuild() {
+  NavMeshInput input;
+  for (NavigationMark* mark : GetScene().FindAll<NavigationMark>()) {
+    (mark->kind == NavigationMarkKind::Obstacle ? input.obstacles : input.floors).push_back(mark->WorldBox());
+  }
+  NavMeshSettings settings;
+  settings.agentRadius = agentRadius;
+  settings.agentHeight = agentHeight;
+  settings.agentMaxClimb = agentClimb;
+  settings.cellSize = cellSize;
+  if (input.floors.empty()) {
+    Log::Error("WalkableSurface on '" + Object().Name() +
+               "': no walkable floor to build from (mark floors with a NavigationMark of kind Floor); the surface stays as it was");
+    return false;
+  }
+  NavMeshBuildResult result = NavMesh::Build(input, settings);
+  if (!result) {
+    Log::Error("WalkableSurface on '" + Object().Name() + "': " + result.error + "; the surface stays as it was");
+    return false;
+  }
+  GetScene().System<NavigationSystem>().SetMesh(std::move(*result.mesh));
+  ++builds_;
+  return true;
+}
+
+NavAgentParams NavAgent::Params() const {
+  NavAgentParams p;
+  p.radius = std::clamp(radius, 0.05f, 1.0f);
+  p.maxSpeed = std::max(speed, 0.0f);
+  p.maxAcceleration = acceleration > 0 ? acceleration : 8.0f;
+  p.stoppingDistance = std::max(stoppingDistance, 0.0f);
+  p.avoidance = avoidance;
+  return p;
+}
+
+bool NavAgent::SetDestination(Vector3 point) {
+  destination_ = point;
+  auto* nav = GetScene().FindSystem<NavigationSystem>();
+  if (!nav || !nav->crowd_ || id_.value == 0) return false;
+  return nav->crowd_->SetDestination(id_, point);
+}
+
+void NavAgent::SetSpeed(float metresPerSecond) {
+  if (!(metresPerSecond >= 0.0f)) {
+    Log::Error("NavAgent on '" + Object().Name() + "': field \"speed\" cannot be negative (" +
+               std::to_string(metresPerSecond) + "); the agent stops");
+    metresPerSecond = 0.0f;
+  }
+  speed = metresPerSecond;
+  auto* nav = GetScene().FindSystem<NavigationSystem>();
+  if (nav && nav->crowd_ && id_.value != 0) nav->crowd_->SetSpeed(id_, speed);
+}
+
+bool NavAgent::IsOnSurface() const {
+  auto* nav = GetScene().FindSystem<NavigationSystem>();
+  return nav && nav->crowd_ && id_.value != 0 && nav->crowd_->IsOnSurface(id_);
+}
+
+void NavAgent::OnActivate() {
+  if (speed < 0) SetSpeed(speed);
+  GetScene().System<NavigationSystem>().Join(*this);
+}
+void NavAgent::OnDeactivate() { GetScene().System<NavigationSystem>().Leave(*this); }
+void NavAgent::OnDestroy() { GetScene().System<NavigationSystem>().Leave(*this); }
+
+NavigationSystem::NavigationSystem(Scene& scene) : scene_(scene) {}
+NavigationSystem::~NavigationSystem() = default;
+
+void NavigationSystem::SetMesh(NavMesh mesh) {
+  if (crowd_) {
+    crowd_->Rebuild(std::move(mesh));
+    return;
+  }
+  crowd_.emplace(std::move(mesh));
+  for (NavAgent* a : agents_) {
+    a->id_ = crowd_->AddAgent(a->GetTransform().Position(), a->Params());
+    if (a->destination_) crowd_->SetDestination(a->id_, *a->destination_);
+  }
+}
+
+void NavigationSystem::Join(NavAgent& agent) {
+  if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
+  agents_.push_back(&agent);
+  if (!crowd_) return;
+  agent.id_ = crowd_->AddAgent(agent.GetTransform().Position(), agent.Params());
+  if (agent.destination_) crowd_->SetDestination(agent.id_, *agent.destination_);
+}
+
+void NavigationSystem::Leave(NavAgent& agent) {
+  std::erase(agents_, &agent);
+  if (crowd_ && agent.id_.value != 0) crowd_->RemoveAgent(agent.id_);
+  agent.id_ = {};
+}
+
+void NavigationSystem::OnFrameBegin() {
+  if (!crowd_ || agents_.empty()) return;
+  const float dt = MicrosToSeconds(scene_.GetClock().FrameDelta());
+  if (dt <= 0) return;
+  crowd_->Update(dt);
+  for (NavAgent* a : agents_) {
+    if (a->id_.value == 0) continue;
+    Transform& t = a->GetTransform();
+    t.SetPosition(crowd_->Position(a->id_));
+    Vector3 v = crowd_->Velocity(a->id_);
+    v.y = 0;
+    if (v.SqrMagnitude() > 1e-4f) t.SetRotation(Quaternion::LookRotation(v));
+  }
+}
+
+void RegisterNavigationComponents() {
+  auto& r = ComponentRegistry::Instance();
+  r.Register<NavigationMark>("NavigationMark");
+  r.Register<WalkableSurface>("WalkableSurface");
+  r.Register<NavAgent>("NavAgent");
+}
+
+}  // namespace engine

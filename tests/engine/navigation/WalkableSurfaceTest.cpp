@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/navigation/WalkableSurface.h"
+#include "support/SceneFixture.h"
+
+using namespace engine;
+
+class WalkableSurfaceTest : public SceneTest {
+ protected:
+  SceneObject& Mark(const char* name, NavigationMarkKind kind, Vector3 at, Vector3 size) {
+    SceneObject& o = scene.CreateObject(name);
+    o.GetTransform().SetPosition(at);
+    auto& m = o.AddComponent<NavigationMark>();
+    m.kind = kind;
+    m.size = size;
+    return o;
+  }
+  NavAgent& Agent(Vector3 at) {
+    SceneObject& o = scene.CreateObject("customer");
+    o.GetTransform().SetPosition(at);
+    return o.AddComponent<NavAgent>();
+  }
+};
+
+TEST_F(WalkableSurfaceTest, AnAgentWalksAroundAnObstacleAndStandsStillAtSpeedZero) {
+  Mark("floor", NavigationMarkKind::Floor, {0, -0.5f, 0}, {24, 1, 16});
+  Mark("shelf", NavigationMarkKind::Obstacle, {0, 1, 0}, {2, 2, 8});
+  auto& surface = scene.CreateObject("surface").AddComponent<WalkableSurface>();
+  NavAgent& agent = Agent({-5, 0, 0});
+  Frames(1);
+  ASSERT_EQ(surface.BuildCount(), 1);
+  EXPECT_TRUE(agent.SetDestination({5, 0, 0}));
+  float nearestToShelfCentre = 100;
+  for (int i = 0; i < 60 * 10; ++i) {
+    scene.Step(16667);
+    const Vector3 p = agent.GetTransform().Position();
+    if (std::fabs(p.x) < 1.0f) nearestToShelfCentre = std::min(nearestToShelfCentre, std::fabs(p.z));
+  }
+  EXPECT_NEAR(agent.GetTransform().Position().x, 5.0f, 0.3f);
+  EXPECT_GT(nearestToShelfCentre, 4.0f) << "the path went round the shelf, not through it";
+  agent.SetDestination({-5, 0, 0});
+  agent.SetSpeed(0);
+  const Vector3 before = agent.GetTransform().Position();
+  Frames(60);
+  EXPECT_EQ(agent.GetTransform().Position(), before);
+}
+
+TEST_F(WalkableSurfaceTest, ARebuildAfterAnObstacleAppearsChangesThePath) {
+  Mark("floor", NavigationMarkKind::Floor, {0, -0.5f, 0}, {24, 1, 16});
+  SceneObject& wall = Mark("wall", NavigationMarkKind::Obstacle, {0, 1, 0}, {1, 2, 30});
+  wall.SetActive(false);
+  auto& surface = scene.CreateObject("surface").AddComponent<WalkableSurface>();
+  NavAgent& agent = Agent({-5, 0, 0});
+  Frames(1);
+  agent.SetDestination({5, 0, 0});
+  Frames(20);
+  wall.SetActive(true);
+  ASSERT_TRUE(surface.Rebuild());
+  Seconds(6);
+  EXPECT_LT(agent.GetTransform().Position().x, 0.0f) << "the new wall cuts the floor in two";
+  ASSERT_TRUE(agent.Destination());
+}
+
+TEST_F(WalkableSurfaceTest, NoWalkableFloorIsAClearErrorAndNegativeSpeedStops) {
+  LogCapture log;
+  auto& surface = scene.CreateObject("surface").AddComponent<WalkableSurface>();
+  Frames(1);
+  EXPECT_EQ(surface.BuildCount(), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error, "no walkable floor"), 1);
+  NavAgent& agent = Agent({0, 0, 0});
+  agent.SetSpeed(-2);
+  EXPECT_EQ(agent.Speed(), 0.0f);
+  EXPECT_EQ(log.Count(LogLevel::Error, "\"speed\""), 1);
+}
