@@ -45,6 +45,10 @@ class Transform final : public Component {
   /// Direct child in sibling order; ArgumentError when out of range.
   Transform& GetChild(int index) const;
 
+  /// The tween runner's note of the latest tween driving each pose channel (position, rotation,
+  /// scale), so "the later tween wins" costs no lookup. Owned by the tween module.
+  void* latestTween[3] = {nullptr, nullptr, nullptr};
+
  private:
   void Check() const;
   Vector3 localPosition_{};

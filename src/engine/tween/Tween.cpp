@@ -81,26 +81,32 @@ Tween Tween::ColorTo(Component& target, int channel, Color from, Color to, float
 }
 
 Tween& Tween::SetEase(Ease ease) {
-  if (auto* s = runner_ ? runner_->Find(id_) : nullptr) s->ease = ease;
+  if (auto* s = runner_ ? runner_->Find(*this) : nullptr) s->ease = ease;
   return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (auto* s = runner_ ? runner_->Find(id_) : nullptr) s->onComplete = std::move(callback);
+  if (auto* s = runner_ ? runner_->Find(*this) : nullptr) s->onComplete = std::move(callback);
   return *this;
 }
 
 void Tween::Kill() {
-  if (auto* s = runner_ ? runner_->Find(id_) : nullptr) runner_->End(*s, false);
+  if (auto* s = runner_ ? runner_->Find(*this) : nullptr) runner_->End(*s, false);
 }
 
-bool Tween::IsActive() const { return runner_ && runner_->Find(id_) != nullptr; }
+bool Tween::IsActive() const { return runner_ && runner_->Find(*this) != nullptr; }
 
 Task<void> Tween::AwaitCompletion() const {
-  auto* s = runner_ ? runner_->Find(id_) : nullptr;
+  auto* s = runner_ ? runner_->Find(*this) : nullptr;
   if (!s) return Task<void>::CompletedTask();
   if (!s->done) s->done = std::make_shared<CompletionSource<void>>();
   return s->done->GetTask();
+}
+
+Task<void> Tween::WhenAllComplete(const std::vector<Tween>& tweens) {
+  for (const Tween& t : tweens)
+    if (t.runner_) return t.runner_->WhenAll(tweens);
+  return Task<void>::CompletedTask();
 }
 
 // --- runner ----------------------------------------------------------------------------------
@@ -108,36 +114,95 @@ Task<void> Tween::AwaitCompletion() const {
 TweenRunner::TweenRunner(Scene& scene) : clock_(scene.GetClock()) {}
 TweenRunner::~TweenRunner() = default;
 
+TweenRunner::State* TweenRunner::Find(const Tween& h) const {
+  auto* s = static_cast<State*>(h.state_);
+  return s && s->id == h.id_ && !s->ended ? s : nullptr;
+}
+
+TweenRunner::State*& TweenRunner::LatestSlot(State& s) {
+  if (s.kind != Kind::Custom) {
+    const int channel = s.kind == Kind::Position || s.kind == Kind::LocalPosition ? kChannelPosition
+                        : s.kind == Kind::LocalScale                              ? kChannelScale
+                                                                                  : kChannelRotation;
+    return reinterpret_cast<State*&>(static_cast<Transform*>(s.target)->latestTween[channel]);
+  }
+  return customLatest_[{s.target, s.channel}];
+}
+
 Tween TweenRunner::Add(Spec spec) {
-  auto state = std::make_unique<State>();
+  std::unique_ptr<State> state;
+  if (!pool_.empty()) {
+    state = std::move(pool_.back());
+    pool_.pop_back();
+  } else {
+    state = std::make_unique<State>();
+  }
   State& s = *state;
-  s.id = nextId_++;
   s.target = spec.target;
   s.targetMemory = spec.target->WeakSelf().lock();
-  s.key = {spec.target, spec.channel};
+  s.elapsed = 0;
   s.duration = SecondsToMicros(spec.seconds);
   s.startFrame = clock_.FrameCount();
   s.ease = Tween::DefaultEase;
   s.kind = spec.kind;
+  s.ended = false;
+  s.superseded = false;
   s.from = spec.from;
   s.to = spec.to;
   s.fromRotation = spec.fromRotation;
   s.toRotation = spec.toRotation;
+  s.id = nextId_++;
+  s.channel = spec.channel;
   s.apply = std::move(spec.apply);
-  State*& latest = latest_[s.key];
+  s.onComplete = nullptr;
+  s.done.reset();
+  s.groups.clear();
+  State*& latest = LatestSlot(s);
   if (latest) latest->superseded = true;
   latest = &s;
-  byId_[s.id] = &s;
+  ++active_;
   tweens_.push_back(std::move(state));
-  return Tween(this, s.id);
+  return Tween(this, &s, s.id);
 }
 
-TweenRunner::State* TweenRunner::Find(std::uint64_t id) const {
-  auto it = byId_.find(id);
-  return it == byId_.end() ? nullptr : it->second;
+void TweenRunner::End(State& s, bool runCallback) {
+  if (s.ended) return;
+  s.ended = true;
+  --active_;
+  if (!s.superseded) {
+    if (s.kind != Kind::Custom) LatestSlot(s) = nullptr;
+    else customLatest_.erase({s.target, s.channel});
+  }
+  auto callback = std::move(s.onComplete);
+  auto done = std::move(s.done);
+  s.targetMemory.reset();
+  if (runCallback && callback) {
+    try {
+      callback();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Unhandled exception in a tween's completion: ") + e.what());
+    }
+  }
+  if (done) done->TrySetResult();
+  // By index and cleared in place: the pooled record keeps its capacity for the next tween.
+  for (std::size_t i = 0; i < s.groups.size(); ++i) {
+    std::shared_ptr<Group> g = s.groups[i];
+    if (--g->remaining == 0) g->done.TrySetResult();
+  }
+  s.groups.clear();
 }
 
-bool TweenRunner::IsLatest(const State& s) const { return !s.superseded; }
+Task<void> TweenRunner::WhenAll(const std::vector<Tween>& tweens) {
+  auto group = std::make_shared<Group>();
+  for (const Tween& t : tweens) {
+    State* s = t.runner_ == this ? Find(t) : nullptr;
+    if (!s) continue;
+    ++group->remaining;
+    s->groups.push_back(group);
+  }
+  if (group->remaining == 0) return Task<void>::CompletedTask();
+  return group->done.GetTask();
+}
 
 void TweenRunner::Apply(State& s, float k) {
   switch (s.kind) {
@@ -150,24 +215,6 @@ void TweenRunner::Apply(State& s, float k) {
       return;
     case Kind::Custom: s.apply(k); return;
   }
-}
-
-void TweenRunner::End(State& s, bool runCallback) {
-  if (s.ended) return;
-  s.ended = true;
-  if (!s.superseded) latest_.erase(s.key);
-  byId_.erase(s.id);
-  auto callback = std::move(s.onComplete);
-  auto done = std::move(s.done);
-  s.targetMemory.reset();
-  if (runCallback && callback) {
-    try {
-      callback();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Unhandled exception in a tween's completion: ") + e.what());
-    }
-  }
-  if (done) done->TrySetResult();
 }
 
 void TweenRunner::OnTweens() {
@@ -185,7 +232,7 @@ void TweenRunner::OnTweens() {
     s.elapsed += delta;
     const bool finished = s.elapsed >= s.duration;
     const float progress = finished ? 1.0f : static_cast<float>(static_cast<double>(s.elapsed) / static_cast<double>(s.duration));
-    if (IsLatest(s)) {
+    if (!s.superseded) {
       try {
         Apply(s, Evaluate(s.ease, progress));
       } catch (const std::exception& e) {
@@ -196,18 +243,32 @@ void TweenRunner::OnTweens() {
     }
     if (finished) End(s, true);
   }
-  std::erase_if(tweens_, [](const std::unique_ptr<State>& s) { return s->ended; });
+  // Ended records go back to the pool (their memory stays, so stale handles read as ended).
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    if (tweens_[i]->ended) {
+      tweens_[i]->apply = nullptr;
+      pool_.push_back(std::move(tweens_[i]));
+    } else {
+      tweens_[out++] = std::move(tweens_[i]);
+    }
+  }
+  tweens_.resize(out);
 }
 
 void TweenRunner::OnTeardown() {
   for (auto& s : tweens_) {
     if (s->ended) continue;
     s->ended = true;
+    s->targetMemory.reset();
     if (s->done) s->done->TrySetCancelled();
+    for (auto& g : s->groups) g->done.TrySetCancelled();
+    s->groups.clear();
   }
   tweens_.clear();
-  byId_.clear();
-  latest_.clear();
+  pool_.clear();
+  customLatest_.clear();
+  active_ = 0;
 }
 
 }  // namespace engine

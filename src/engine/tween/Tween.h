@@ -11,6 +11,7 @@
 // on a tween can hang; it is cancelled only when the scene itself is torn down.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/async/Task.h"
 #include "engine/core/Math.h"
@@ -52,12 +53,17 @@ class Tween {
   bool IsActive() const;
   /// Finishes when the tween ends in any way; at once for an ended or empty handle.
   Task<void> AwaitCompletion() const;
+  /// One task for many tweens: finishes when every one of them has ended in any way (cheaper
+  /// than one AwaitCompletion per tween). All must belong to the current scene.
+  static Task<void> WhenAllComplete(const std::vector<Tween>& tweens);
   std::uint64_t Id() const { return id_; }
 
+  /// Handles must not outlive their scene.
  private:
   friend class TweenRunner;
-  Tween(TweenRunner* runner, std::uint64_t id) : runner_(runner), id_(id) {}
+  Tween(TweenRunner* runner, void* state, std::uint64_t id) : runner_(runner), state_(state), id_(id) {}
   TweenRunner* runner_ = nullptr;
+  void* state_ = nullptr;
   std::uint64_t id_ = 0;
 };
 

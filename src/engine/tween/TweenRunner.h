@@ -1,10 +1,12 @@
 #pragma once
 // The scene system that advances every tween once per frame (step 6), in creation order.
+//
+// Tween records are pooled and reused, and the latest tween of each pose channel is noted on the
+// Transform itself, so starting a tween allocates nothing once the pool has grown: a stack of 100
+// books re-laid out starts 200 tweens without touching the allocator.
 #include <functional>
-#include <map>
 #include <memory>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include "engine/async/Completion.h"
@@ -21,8 +23,7 @@ class TweenRunner final : public SceneSystem {
   explicit TweenRunner(Scene& scene);
   ~TweenRunner() override;
 
-  /// What a tween writes. Transform kinds are kept inline (no closure per tween): the frame
-  /// touches as little memory per tween as it can.
+  /// What a tween writes. Transform kinds are kept inline (no closure per tween).
   enum class Kind { Position, LocalPosition, Rotation, LocalRotation, LocalScale, Custom };
   struct Spec {
     Component* target = nullptr;
@@ -35,49 +36,57 @@ class TweenRunner final : public SceneSystem {
     std::function<void(float)> apply;
   };
   Tween Add(Spec spec);
-  std::size_t ActiveCount() const { return byId_.size(); }
+  std::size_t ActiveCount() const { return active_; }
 
   void OnTweens() override;
   void OnTeardown() override;
 
  private:
   friend class Tween;
+  struct Group {
+    int remaining = 0;
+    CompletionSource<void> done;
+  };
   // Hot fields first: the per-frame pass reads the first cache line or two of each tween.
   struct State {
-    Component* target;
+    Component* target = nullptr;
     // Keeps the target's memory (not its life) until the tween ends, so the per-frame check
     // is one flag on the target itself.
     std::shared_ptr<const void> targetMemory;
     Micros elapsed = 0;
-    Micros duration;
-    std::int64_t startFrame;
-    Ease ease;
-    Kind kind;
+    Micros duration = 0;
+    std::int64_t startFrame = 0;
+    Ease ease = Ease::Linear;
+    Kind kind = Kind::Custom;
     bool ended = false;
     bool superseded = false;  // a later tween drives the same property
     Vector3 from, to;
     Quaternion fromRotation, toRotation;
-    std::uint64_t id;
-    std::pair<const void*, int> key;
+    std::uint64_t id = 0;
+    int channel = 0;
     std::function<void(float)> apply;
     std::function<void()> onComplete;
     std::shared_ptr<CompletionSource<void>> done;
+    std::vector<std::shared_ptr<Group>> groups;
   };
-  State* Find(std::uint64_t id) const;
+  State* Find(const Tween& handle) const;
   void End(State& s, bool runCallback);
-  bool IsLatest(const State& s) const;
+  State*& LatestSlot(State& s);
   static void Apply(State& s, float k);
+  Task<void> WhenAll(const std::vector<Tween>& tweens);
 
   Clock& clock_;
-  std::vector<std::unique_ptr<State>> tweens_;
-  std::unordered_map<std::uint64_t, State*> byId_;
+  std::vector<std::unique_ptr<State>> tweens_;  // running, in creation order
+  std::vector<std::unique_ptr<State>> pool_;    // ended, ready for reuse
   struct KeyHash {
     std::size_t operator()(const std::pair<const void*, int>& k) const {
       return std::hash<const void*>()(k.first) * 31u + static_cast<std::size_t>(k.second);
     }
   };
-  std::unordered_map<std::pair<const void*, int>, State*, KeyHash> latest_;
+  // Latest tween of custom channels (UI fades and the like); pose channels live on the Transform.
+  std::unordered_map<std::pair<const void*, int>, State*, KeyHash> customLatest_;
   std::uint64_t nextId_ = 1;
+  std::size_t active_ = 0;
 };
 
 }  // namespace engine

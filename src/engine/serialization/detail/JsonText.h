@@ -1,0 +1,35 @@
+#pragma once
+// JSON text as the scene loader reads it: parsing with positions in the messages, and the few
+// words that describe a value or quote a name from the file inside an error message.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace engine::detail {
+
+using Json = nlohmann::json;
+
+/// Parses `text` into a document. Throws SceneLoadError for a syntax error (with the line and the
+/// byte column, both from 1), a key repeated inside one JSON object, or nesting deeper than
+/// kMaxJsonDepth. The returned document owns its values.
+Json ParseSceneJson(std::string_view text, const std::string& file);
+
+/// Containers may nest this deep in the text; scene files need a fraction of it.
+constexpr int kMaxJsonDepth = 512;
+
+/// The kind of `value` as an error message says it: "a string", "an array of 2", "an object",
+/// "null", "true"; numbers as written ("2.5").
+std::string Describe(const Json& value);
+
+/// `text` in double quotes with control characters, quotes and backslashes escaped, cut at a
+/// character boundary after 60 bytes (then ending in "...") so a hostile file cannot flood a log.
+std::string Quote(std::string_view text);
+
+/// 1-based line and column (in bytes) of the byte at `offset` (0-based) of `text`.
+struct TextPosition {
+  std::size_t line = 1;
+  std::size_t column = 1;
+};
+TextPosition PositionOf(std::string_view text, std::size_t offset);
+
+}  // namespace engine::detail

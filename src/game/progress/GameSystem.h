@@ -1,0 +1,105 @@
+#pragma once
+// GameSystem: the hub of the shop. It holds the progress store — one map from string keys to
+// 32-bit integers with per-key listeners — loads it from the persistent store's "Settings" entry
+// at start, saves it there every second, runs the start-up sequence behind the loading canvas,
+// rebuilds the walkable surface on request, and keeps the money balance, its label and the
+// flying money icons.
+//
+// Creation order -1000000: its creation runs before any other object's of the loaded scene, so
+// the store exists (and holds the loaded progress) before anyone reads or writes it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/async/Task.h"
+#include "engine/navigation/WalkableSurface.h"
+#include "engine/rendering/VirtualCamera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/progress/OrderedIntMap.h"
+
+class GameSystem final : public engine::Component {
+ public:
+  /// The hub, set first thing when it is created; read by everyone without a check.
+  static inline GameSystem* Singleton = nullptr;
+
+  /// The persistent entry that holds the whole store as JSON.
+  static constexpr const char* SettingsEntry = "Settings";
+  /// Prefix of the entries that keep an unreadable "Settings" text aside (one per failed load,
+  /// numbered from 1, never overwritten), so a player's progress can be recovered by hand.
+  static constexpr const char* UnreadableBackupPrefix = "Settings.unreadable.";
+
+  int ExecutionOrder() const override { return -1000000; }
+
+  template <class V>
+  void Fields(V& v) {
+    v("moneyText", moneyText);
+    v("loadingCanvas", loadingCanvas);
+    v("blankBookCam", blankBookCam);
+    v("printerCam", printerCam);
+    v("firstBookShelfCam", firstBookShelfCam);
+    v("cashierCam", cashierCam);
+    v("upgradeCam", upgradeCam);
+    v("moneyCanvas", moneyCanvas);
+    v("moneyImageTemplate", moneyImageTemplate);
+    v("moneyTarget", moneyTarget);
+    v("navMeshSurface", navMeshSurface);
+    v("buildNavMesh", buildNavMesh);
+  }
+
+  // --- progress store ---
+  /// The stored value, or `defaultValue` when the key is missing (reading adds nothing).
+  int GetSetting(const std::string& key, int defaultValue) const;
+  /// Stores the value, then calls the key's listeners (those it had when the write began) in the
+  /// order added, also when the value is unchanged. A listener's exception stops the notice and
+  /// reaches the caller; the value stays stored.
+  void SetSetting(const std::string& key, int value);
+  /// Appends a listener for `key`; it is not called now. There is no removal.
+  void AddSettingListener(const std::string& key, std::function<void(int)> action);
+  /// Requests a rebuild of the walkable surface at the rebuild poll's next tick.
+  void BakeNavMesh() { buildNavMesh = true; }
+  /// Stored keys that begin with "shelf" and hold 0.
+  int GetUnlockedShelfCount() const;
+
+  // --- money ---
+  int GetMoney() const;
+  /// Spends |diff| when the balance covers it (then refreshes the label); false otherwise.
+  bool TryUseMoney(int diff);
+  /// Adds |diff| (a balance that would pass 2 147 483 647 stays there), refreshes the label, then
+  /// flies floor(|diff| / 10) + 1 money icons from `where` to the money target, one every 100 ms.
+  void AddMoney(int diff, engine::Transform& where);
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+  /// True while the save timer runs (start-up finished).
+  bool IsRunning() const { return running_; }
+  const OrderedIntMap& Settings() const { return _settings; }
+
+ private:
+  engine::Task<void> StartUp();
+  void LoadSettings();
+  void SaveSettings();
+  void RefreshMoneyText();
+  void SummonMoneyImage(engine::Vector3 position);
+  engine::Task<void> FlyMoneyIcons(int count, engine::Ref<engine::Transform> where);
+
+  engine::Ref<engine::Text> moneyText;
+  engine::Ref<engine::SceneObject> loadingCanvas;
+  engine::Ref<engine::VirtualCamera> blankBookCam, printerCam, firstBookShelfCam, cashierCam, upgradeCam;
+  engine::Ref<engine::Canvas> moneyCanvas;
+  engine::Ref<engine::Image> moneyImageTemplate;
+  engine::Ref<engine::Image> moneyTarget;
+  engine::Ref<engine::WalkableSurface> navMeshSurface;
+  bool buildNavMesh = false;
+
+  OrderedIntMap _settings;
+  std::unordered_map<std::string, std::vector<std::function<void(int)>>> _listeners;
+  static constexpr const char* TutorialKey = "Tutorial";
+  static constexpr const char* MoneyKey = "Money";
+  bool running_ = false;
+};

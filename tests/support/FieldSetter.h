@@ -1,0 +1,67 @@
+#pragma once
+// Sets one serialized field of a component through its field declaration, as the scene file does:
+// private scene-data fields become reachable from tests without widening the class.
+//   SetField(gameSystem, "buildNavMesh", true);
+//   SetRef(gameSystem, "moneyText", label);          // a component
+//   SetRef(gameSystem, "loadingCanvas", object);     // a scene object
+#include <string_view>
+#include <type_traits>
+
+#include "engine/scene/SceneObject.h"
+
+namespace testing_support {
+
+template <class T>
+class FieldSetter final : public engine::FieldVisitor {
+ public:
+  FieldSetter(std::string_view name, const T& value) : name_(name), value_(value) {}
+  bool found = false;
+  void Visit(const char* n, bool& v) override { Set(n, v); }
+  void Visit(const char* n, int& v) override { Set(n, v); }
+  void Visit(const char* n, float& v) override { Set(n, v); }
+  void Visit(const char* n, std::string& v) override { Set(n, v); }
+  void Visit(const char* n, engine::Vector2& v) override { Set(n, v); }
+  void Visit(const char* n, engine::Vector3& v) override { Set(n, v); }
+  void Visit(const char* n, engine::Color& v) override { Set(n, v); }
+  void VisitEnum(const char* n, engine::EnumField& f) override {
+    if constexpr (std::is_enum_v<T>)
+      if (Matches(n)) f.value = static_cast<int>(value_), found = true;
+  }
+  void VisitRef(const char* n, engine::RefField& f) override {
+    if (!Matches(n)) return;
+    if constexpr (std::is_same_v<T, engine::SceneObject*>) found = f.SetObject(value_);
+    else if constexpr (std::is_convertible_v<T, engine::Component*>) found = f.SetComponent(value_);
+  }
+  void VisitList(const char*, engine::ListField&) override {}
+  void VisitRecord(const char*, engine::RecordField& f) override { f.VisitFields(*this); }
+
+ private:
+  bool Matches(const char* n) const { return n && name_ == n; }
+  template <class U>
+  void Set(const char* n, U& v) {
+    if constexpr (std::is_same_v<U, T>)
+      if (Matches(n)) v = value_, found = true;
+  }
+  std::string_view name_;
+  T value_;
+};
+
+template <class C, class T>
+void SetField(C& component, std::string_view name, const T& value) {
+  FieldSetter<T> setter(name, value);
+  component.Fields(setter);
+  if (!setter.found) throw std::logic_error("SetField: no field named " + std::string(name));
+}
+
+template <class C, class T>
+void SetRef(C& component, std::string_view name, T& target) {
+  using Target = std::conditional_t<std::is_same_v<T, engine::SceneObject>, engine::SceneObject*, engine::Component*>;
+  FieldSetter<Target> setter(name, static_cast<Target>(&target));
+  component.Fields(setter);
+  if (!setter.found) throw std::logic_error("SetRef: no reference field named " + std::string(name) + " of that type");
+}
+
+}  // namespace testing_support
+
+using testing_support::SetField;
+using testing_support::SetRef;
