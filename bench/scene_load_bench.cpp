@@ -81,33 +81,41 @@ class Link : public Component {
 
 constexpr int kObjects = 500;
 
+// Appends `parts` to `out` (appending, rather than adding strings, keeps the text building cheap).
+template <class... Parts>
+void Append(std::string& out, const Parts&... parts) {
+  (out.append(parts), ...);
+}
+
 // Object i has id "o<i>" and a Zone; ids below i already exist in the file, so references
 // point back and forward alike.
-std::string ObjectText(int& next, int depth) {
+void AppendObject(std::string& out, int& next, int depth) {
   const int i = next++;
-  const std::string id = "o" + std::to_string(i);
-  std::string text = "{\"id\":\"" + id + "\",\"name\":\"Object " + std::to_string(i) + "\",\"tag\":\"" +
-                     (i % 7 == 0 ? "Player" : "Untagged") + "\",\"active\":" + (i % 11 == 5 ? "false" : "true") +
-                     ",\"position\":[" + std::to_string(i % 13) + ",0," + std::to_string(i % 17) +
-                     "],\"rotation\":[0," + std::to_string(i * 7 % 360) + ",0],\"scale\":[1,1,1],\"components\":[";
-  text += "{\"type\":\"BenchZone\",\"fields\":{\"capacity\":" + std::to_string(i % 40) +
-          ",\"productionSec\":2.5,\"upgraded\":" + (i % 2 ? "true" : "false") + ",\"saveKey\":\"shelf" +
-          std::to_string(i) + "\",\"stock\":\"Printed\",\"tint\":[0.2,0.4,0.6]}}";
-  const std::string other = "o" + std::to_string((i * 31 + 7) % kObjects);
-  text += ",{\"type\":\"BenchLink\",\"fields\":{\"target\":{\"ref\":\"" + other + "\"},\"zone\":{\"ref\":\"" + other +
-          "\",\"component\":\"BenchZone\"},\"zones\":[{\"ref\":\"" + id + "\"},{\"ref\":\"book\"}]}}";
+  const std::string id = std::to_string(i);
+  const std::string other = std::to_string((i * 31 + 7) % kObjects);
+  Append(out, "{\"id\":\"o", id, "\",\"name\":\"Object ", id, "\",\"tag\":\"", i % 7 == 0 ? "Player" : "Untagged",
+         "\",\"active\":", i % 11 == 5 ? "false" : "true", ",\"position\":[", std::to_string(i % 13), ",0,",
+         std::to_string(i % 17), "],\"rotation\":[0,", std::to_string(i * 7 % 360), ",0],\"scale\":[1,1,1]");
+  Append(out, ",\"components\":[{\"type\":\"BenchZone\",\"fields\":{\"capacity\":", std::to_string(i % 40),
+         ",\"productionSec\":2.5,\"upgraded\":", i % 2 ? "true" : "false", ",\"saveKey\":\"shelf", id,
+         "\",\"stock\":\"Printed\",\"tint\":[0.2,0.4,0.6]}}");
+  Append(out, ",{\"type\":\"BenchLink\",\"fields\":{\"target\":{\"ref\":\"o", other, "\"},\"zone\":{\"ref\":\"o", other,
+         "\",\"component\":\"BenchZone\"},\"zones\":[{\"ref\":\"o", id, "\"},{\"ref\":\"book\"}]}}");
   if (i % 3 == 0)
-    text += ",{\"type\":\"BenchPath\",\"fields\":{\"exit\":{\"ref\":\"" + other +
-            "\"},\"steps\":[{\"point\":[0,0,1],\"seconds\":0.5},{\"point\":[1,0,1]},{\"point\":[1,0,2],\"seconds\":1}]}}";
-  text += "]";
+    Append(out, ",{\"type\":\"BenchPath\",\"fields\":{\"exit\":{\"ref\":\"o", other,
+           "\"},\"steps\":[{\"point\":[0,0,1],\"seconds\":0.5},{\"point\":[1,0,1]},{\"point\":[1,0,2],\"seconds\":1}]}}");
+  out += "]";
   // Four levels: 20 roots of 25 objects each (1 + 4 + 4 * 5 = 25).
   const int children = depth == 0 ? 4 : depth == 1 ? 5 : 0;
   if (children > 0) {
-    text += ",\"children\":[";
-    for (int c = 0; c < children && next < kObjects; ++c) text += (c ? "," : "") + ObjectText(next, depth + 1);
-    text += "]";
+    out += ",\"children\":[";
+    for (int c = 0; c < children && next < kObjects; ++c) {
+      if (c > 0) out += ",";
+      AppendObject(out, next, depth + 1);
+    }
+    out += "]";
   }
-  return text + "}";
+  out += "}";
 }
 
 std::string SceneText() {
@@ -116,8 +124,12 @@ std::string SceneText() {
       "{\"type\":\"BenchLink\",\"fields\":{\"zone\":{\"ref\":\"book\"},\"target\":{\"ref\":\"o0\"}}}],"
       "\"children\":[{\"id\":\"cover\"}]}],\"objects\":[";
   int next = 0;
-  for (bool first = true; next < kObjects; first = false) text += (first ? "" : ",") + ObjectText(next, 0);
-  return text + "]}";
+  while (next < kObjects) {
+    if (next > 0) text += ",";
+    AppendObject(text, next, 0);
+  }
+  text += "]}";
+  return text;
 }
 
 void BM_LoadScene(benchmark::State& state) {

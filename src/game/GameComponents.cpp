@@ -5,6 +5,11 @@
 #include "game/items/BlankBook.h"
 #include "game/items/Money.h"
 #include "game/items/PrintedBook.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerMove.h"
+#include "game/progress/GameInjector.h"
+#include "game/progress/GameSystem.h"
+#include "game/zones/BookShelf.h"
 
 void RegisterGameComponents() {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
@@ -12,4 +17,10 @@ void RegisterGameComponents() {
   registry.Register<PrintedBook>("PrintedBook");
   registry.Register<Money>("Money");
   registry.Register<Bag>("Bag");
+  registry.Register<GameSystem>("GameSystem");
+  registry.Register<GameInjector>("GameInjector");
+  registry.Register<Player>("Player");
+  registry.Register<PlayerMove>("PlayerMove");
+  registry.Register<BookShelf>("BookShelf");
+  registry.Register<BookShelfManager>("BookShelfManager");
 }

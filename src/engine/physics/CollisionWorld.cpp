@@ -85,8 +85,7 @@ ColliderId CollisionWorld::Add(const CollisionShape& shape, bool isTrigger, void
   aabbs_[index] = posed.bounds;
   slot.shape = shape;
   slot.userData = userData;
-  ++slot.serial;
-  flags_[index] = {.alive = true, .enabled = true, .trigger = isTrigger};
+  flags_[index] = {.serial = flags_[index].serial + 1, .alive = true, .enabled = true, .trigger = isTrigger};
   Changed(index);
   ++liveCount_;
   return {index, slot.generation};
@@ -96,9 +95,8 @@ void CollisionWorld::Remove(ColliderId id) {
   const std::uint32_t index = Checked(id, "Remove");
   Slot& slot = slots_[index];
   Changed(index);
-  flags_[index] = {};
+  flags_[index] = {.serial = flags_[index].serial + 1};
   slot.userData = nullptr;
-  ++slot.serial;
   if (++slot.generation == 0) slot.generation = 1;  // 0 is the null id's
   freeSlots_.push_back(index);
   --liveCount_;
@@ -117,7 +115,7 @@ void CollisionWorld::SetEnabled(ColliderId id, bool enabled) {
   const std::uint32_t index = Checked(id, "SetEnabled");
   if (flags_[index].enabled == enabled) return;
   flags_[index].enabled = enabled;
-  if (!enabled) ++slots_[index].serial;
+  if (!enabled) ++flags_[index].serial;
   Changed(index);
 }
 
@@ -132,8 +130,9 @@ void CollisionWorld::Changed(std::uint32_t index) {
 }
 
 bool CollisionWorld::StillCurrent(const Pair& pair) const {
-  return flags_[pair.trigger].Active() && slots_[pair.trigger].serial == pair.triggerSerial &&
-         flags_[pair.other].Active() && slots_[pair.other].serial == pair.otherSerial;
+  const Flags& t = flags_[pair.trigger];
+  const Flags& o = flags_[pair.other];
+  return t.Active() && t.serial == pair.triggerSerial && o.Active() && o.serial == pair.otherSerial;
 }
 
 void CollisionWorld::FindPairs() {
@@ -167,19 +166,15 @@ void CollisionWorld::FindPairs() {
 
   // Both pair lists are sorted by (other, trigger). A slot in `changed_` that is no longer an
   // enabled collider was removed or disabled: its old pairs end without events.
-  const auto byOther = [](const Pair& p, std::uint32_t o) { return p.other < o; };
+  const std::size_t previousCount = previousPairs_.size();
   std::size_t previous = 0;
   for (const std::uint32_t o : changed_) {
-    const auto runStart = static_cast<std::size_t>(
-        std::lower_bound(previousPairs_.begin() + static_cast<std::ptrdiff_t>(previous), previousPairs_.end(), o, byOther) -
-        previousPairs_.begin());
-    if (!everyCollider) {
-      pairs_.insert(pairs_.end(), previousPairs_.begin() + static_cast<std::ptrdiff_t>(previous),
-                    previousPairs_.begin() + static_cast<std::ptrdiff_t>(runStart));
-    }
-    std::size_t runEnd = runStart;
-    while (runEnd < previousPairs_.size() && previousPairs_[runEnd].other == o) ++runEnd;
-    previous = runEnd;
+    // The gaps between changed colliders are short: walking them beats a binary search.
+    for (; previous < previousCount && previousPairs_[previous].other < o; ++previous)
+      if (!everyCollider) pairs_.push_back(previousPairs_[previous]);
+    const std::size_t runStart = previous;
+    while (previous < previousCount && previousPairs_[previous].other == o) ++previous;
+    const std::size_t runEnd = previous;
     Flags& flags = flags_[o];
     flags.changed = false;
     if (!flags.Active() || flags.trigger || members_.empty()) continue;
@@ -196,9 +191,9 @@ void CollisionWorld::FindPairs() {
       if (detail::ShapesOverlap(posed_[t], other)) candidates_.push_back(t);
     });
     std::sort(candidates_.begin(), candidates_.end());
-    const std::uint32_t otherSerial = slots_[o].serial;
+    const std::uint32_t otherSerial = flags.serial;
     const std::size_t newStart = pairs_.size();
-    for (const std::uint32_t t : candidates_) pairs_.push_back({t, o, slots_[t].serial, otherSerial});
+    for (const std::uint32_t t : candidates_) pairs_.push_back({t, o, flags_[t].serial, otherSerial});
     DiffRun(runStart, runEnd, newStart);
   }
   // After a full pass nothing of the old list is kept: its pairs either were found again or

@@ -88,11 +88,12 @@ class CollisionWorld {
     CollisionShape shape;
     void* userData = nullptr;
     std::uint32_t generation = 1;
-    // Bumped whenever this collider's pairs must end silently (add, remove, disable), so a pair
-    // remembered with an older value is dropped without a "left" event.
-    std::uint32_t serial = 0;
   };
   struct Flags {
+    // Bumped whenever this collider's pairs must end silently (add, remove, disable), so a pair
+    // remembered with an older value is dropped without a "left" event. Kept here, with what
+    // the pass reads, rather than with the cold data.
+    std::uint32_t serial = 0;
     bool alive = false;
     bool enabled = false;
     bool trigger = false;

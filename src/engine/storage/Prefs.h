@@ -1,6 +1,7 @@
 #pragma once
 // The game's one persistent key/value store, opened by the host (the app, or a test) and reached
 // by game code through `Prefs::Store()`. Documented process-wide singleton; main thread only.
+#include "engine/core/Errors.h"
 #include "engine/storage/PersistentStore.h"
 
 namespace engine {

@@ -32,6 +32,20 @@ std::string LinkerFields(const std::string& fields) {
          fields + "}}]}]}";
 }
 
+// Objects nested `levels` deep, each the only child of the one above.
+std::string NestedObjects(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i) text += i ? R"(, "children": [{"name": "n")" : R"({"name": "n")";
+  for (int i = 0; i < levels; ++i) text += i ? "]}" : "}";
+  return text + "]}";
+}
+
+std::string NestedObjectsWhere(int levels) {
+  std::string where = "objects[0]";
+  for (int i = 1; i < levels; ++i) where += ".children[0]";
+  return where;
+}
+
 const std::vector<BadFile>& BadFiles() {
   static const std::vector<BadFile> files = {
       // The text itself.
@@ -42,6 +56,8 @@ const std::vector<BadFile>& BadFiles() {
                         "of input; expected '[', '{', or a literal"},
       {"RepeatedKey", CrateFields(R"("count": 1, "count": 2)"),
        "shop.json: the key \"count\" appears twice in one JSON object; keep one of them"},
+      {"NestedTooDeep", std::string(600, '[') + std::string(600, ']'),
+       "shop.json: invalid JSON: nested deeper than 512 levels"},
       {"NotAnObjectAtTheTop", "[]",
        "shop.json: expected a JSON object with \"objects\" (and optionally \"templates\" and \"settings\"), got an "
        "array of 0"},
@@ -51,6 +67,8 @@ const std::vector<BadFile>& BadFiles() {
       // Objects.
       {"ObjectThatIsNoObject", R"({"objects": [{"id": "a", "children": [7]}]})",
        "shop.json: object objects[0].children[0]: expected an object, got 7"},
+      {"ObjectsNestedTooDeep", NestedObjects(101),
+       "shop.json: object " + NestedObjectsWhere(101) + ": objects nest deeper than 100 levels"},
       {"UnknownObjectKey", R"({"objects": [{"id": "pile", "positon": [0, 0, 0]}]})",
        "shop.json: object \"pile\": unknown key \"positon\" (did you mean \"position\"?); an object has id, name, "
        "tag, active, position, rotation, scale, components and children"},

@@ -1,28 +1,6 @@
 #include "engine/physics/detail/SpatialHashGrid.h"
 
-#include <algorithm>
-
 namespace engine::detail {
-namespace {
-
-// Far beyond any shop, and small enough that cell arithmetic never overflows.
-constexpr float kCellLimit = 1 << 28;
-
-// floor() by truncation and a correction: std::floor is a library call without SSE4.1, and
-// this runs for every collider every step.
-std::int32_t CellOf(float coordinate) {
-  float scaled = coordinate * (1.0f / SpatialHashGrid::kCellSize);
-  scaled = scaled < -kCellLimit ? -kCellLimit : scaled;
-  scaled = scaled > kCellLimit ? kCellLimit : scaled;
-  const auto truncated = static_cast<std::int32_t>(scaled);
-  return truncated - (scaled < static_cast<float>(truncated) ? 1 : 0);
-}
-
-}  // namespace
-
-SpatialHashGrid::CellRange SpatialHashGrid::RangeOf(const Aabb& box) {
-  return {CellOf(box.min.x), CellOf(box.max.x), CellOf(box.min.z), CellOf(box.max.z)};
-}
 
 void SpatialHashGrid::Build(std::span<const std::uint32_t> members, const std::vector<Aabb>& boxes) {
   gridded_.clear();

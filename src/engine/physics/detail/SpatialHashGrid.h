@@ -4,6 +4,7 @@
 //
 // The grid keeps a copy of each member's box, so a query reads one bucket's entries in a row
 // instead of jumping to each member's data: rebuild it whenever a member's box changes.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -59,7 +60,19 @@ class SpatialHashGrid {
     std::uint32_t hash, entry;  // entry: index into gridded_
   };
 
-  static CellRange RangeOf(const Aabb& box);
+  // Far beyond any shop, and small enough that cell arithmetic never overflows.
+  static constexpr float kCellLimit = 1 << 28;
+
+  // floor() by truncation and a correction, without branches: std::floor is a library call
+  // without SSE4.1, and this runs four times per query.
+  static std::int32_t CellOf(float coordinate) {
+    const float scaled = std::min(std::max(coordinate * (1.0f / kCellSize), -kCellLimit), kCellLimit);
+    const auto truncated = static_cast<std::int32_t>(scaled);
+    return truncated - static_cast<std::int32_t>(scaled < static_cast<float>(truncated));
+  }
+  static CellRange RangeOf(const Aabb& box) {
+    return {CellOf(box.min.x), CellOf(box.max.x), CellOf(box.min.z), CellOf(box.max.z)};
+  }
   // Mixed so the low bits, which pick the bucket, depend on all bits of both coordinates.
   static std::uint32_t Hash(std::int32_t x, std::int32_t z) {
     const std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u + static_cast<std::uint32_t>(z) * 0x85EBCA77u;
