@@ -20,6 +20,7 @@ class LockPosition : public engine::Component {
   /// before the first frame, and may be called again to pin the current position instead.
   void Capture();
 
+  /// Captures once, before the first frame.
   void OnStart() override { Capture(); }
   /// Puts the object back at the pinned position.
   void OnFrame() override;

@@ -32,7 +32,7 @@ inline engine::Task<void> WaitNextFrame() { co_await engine::NextFrame(); }
 /// Already cancelled when `component`'s object has been destroyed (even when `task` has finished; a
 /// running task goes on unobserved); else `task` itself when it has finished; else a new task that
 /// ends with `task` (its result or failure) or as cancelled at the object's destruction, whichever
-/// comes first.
+/// comes first. T may be void.
 template <class T>
 engine::Task<T> AddTo(engine::Task<T> task, const engine::Component& component) {
   if (component.IsDestroyed()) return detail::AlreadyCancelled<T>();  // `task` is dropped, not stopped
