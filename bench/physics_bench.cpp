@@ -2,10 +2,15 @@
 // with a share of them walking each step, so the pair set keeps changing.
 //
 // Figures: time of CollisionWorld::Step alone (manual timing: the moves between steps are not
-// counted), pairs and events per step, and heap allocations per step (should be 0).
+// counted), pairs and events per step, and heap allocations per step (should be 0). "cold" runs
+// sweep 2 MB of other memory before each step, as a frame of other work would, so the world's
+// data is no longer in the core's own caches.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -20,13 +25,14 @@ std::size_t gAllocations = 0;
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Out of line, so the compiler does not pair the inlined malloc with a sized delete and warn.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   ++gAllocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -95,7 +101,7 @@ class Shop {
 };
 
 // Args: colliders (the floor included), triggers, shop width and depth in metres, share of the
-// colliders that move every step (percent).
+// colliders that move every step (percent), cold caches (0 or 1).
 void BM_OverlapPass(benchmark::State& state) {
   Shop shop(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<float>(state.range(2)),
             static_cast<float>(state.range(3)), static_cast<int>(state.range(4)));
@@ -111,8 +117,12 @@ void BM_OverlapPass(benchmark::State& state) {
   }
   events = 0;
   std::size_t pairs = 0, allocations = 0;
+  const bool cold = state.range(5) != 0;
+  std::vector<std::uint8_t> otherWork(cold ? 2 << 20 : 0, 1);
   for (auto _ : state) {
     shop.Walk();
+    for (std::size_t i = 0; i < otherWork.size(); i += 64) ++otherWork[i];
+    benchmark::DoNotOptimize(otherWork.data());
     const std::size_t allocationsBefore = gAllocations;
     const auto start = std::chrono::steady_clock::now();
     shop.World().Step(count);
@@ -128,12 +138,14 @@ void BM_OverlapPass(benchmark::State& state) {
   state.counters["allocs/step"] = static_cast<double>(allocations) / steps;
 }
 BENCHMARK(BM_OverlapPass)
-    ->ArgNames({"colliders", "triggers", "width", "depth", "moving%"})
-    ->Args({300, 40, 24, 16, 30})       // today's shop: customers, the character, what they carry
-    ->Args({300, 40, 24, 16, 100})      // the same with everything moving
-    ->Args({3000, 400, 76, 50, 30})     // ten times the floor, the same density of everything
-    ->Args({3000, 400, 76, 50, 100})
-    ->Args({3000, 40, 24, 16, 30})      // ten times as crowded, the same zones
+    ->ArgNames({"colliders", "triggers", "width", "depth", "moving%", "cold"})
+    ->Args({300, 40, 24, 16, 30, 0})       // today's shop: customers, the character, what they carry
+    ->Args({300, 40, 24, 16, 100, 0})      // the same with everything moving
+    ->Args({3000, 400, 76, 50, 30, 0})     // ten times the floor, the same density of everything
+    ->Args({3000, 400, 76, 50, 100, 0})
+    ->Args({3000, 40, 24, 16, 30, 0})      // ten times as crowded, the same zones
+    ->Args({300, 40, 24, 16, 30, 1})
+    ->Args({3000, 400, 76, 50, 30, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -9,8 +9,8 @@
 // - A trigger overlaps the enabled non-trigger colliders; triggers do not see other triggers and
 //   non-trigger colliders raise no events among themselves (there is no collision response).
 // - Touching counts as overlapping: shapes whose surfaces meet at a distance of exactly zero are
-//   a pair. (Box/box adds a tiny tolerance for near-parallel edges, so it may report boxes that
-//   come within about 1e-6 m.)
+//   a pair. (Box/box allows 1e-6 of float noise in the rotations, so it may also report boxes
+//   that come within a few micrometres.)
 //
 // Events, Box2D sensor style: `Step` computes the new pair set in one pass, compares it with the
 // previous step's and only then hands the events over, all "left" first, then all "entered", each
@@ -133,7 +133,7 @@ class CollisionWorld {
   detail::SpatialHashGrid grid_;
   std::vector<std::uint32_t> members_;      // the enabled triggers, as the grid holds them
   bool triggersChanged_ = false;             // a trigger was added, removed, moved, enabled or disabled
-  std::vector<std::uint32_t> changed_;      // colliders added, removed, moved, enabled or disabled since the last pass
+  std::vector<std::uint32_t> changed_;      // colliders added, removed, moved or (dis)enabled since the last pass
   std::uint32_t stamp_ = 0;
   std::vector<std::uint32_t> candidates_;
   std::vector<Pair> pairs_;                 // this step's pairs
