@@ -10,6 +10,7 @@
 #include "game/progress/GameInjector.h"
 #include "game/progress/GameSystem.h"
 #include "game/zones/BookShelf.h"
+#include "game/zones/PurchaseComponents.h"
 
 void RegisterGameComponents() {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
@@ -23,4 +24,5 @@ void RegisterGameComponents() {
   registry.Register<PlayerMove>("PlayerMove");
   registry.Register<BookShelf>("BookShelf");
   registry.Register<BookShelfManager>("BookShelfManager");
+  RegisterPurchaseComponents();
 }
