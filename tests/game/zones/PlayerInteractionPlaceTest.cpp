@@ -22,6 +22,7 @@ struct Probe final : PlayerInteractionPlace {
 
 class PlayerInteractionPlaceTest : public GameTest {
  protected:
+  LogCapture log;  // a bare Player without its stack complains every frame; not what is tested here
   Probe* zone = nullptr;
   Transform* pad = nullptr;
   void Build(bool withPad) {
