@@ -5,11 +5,20 @@
 //   SetRef(gameSystem, "moneyText", label);          // a component
 //   SetRef(gameSystem, "loadingCanvas", object);     // a scene object
 #include <string_view>
+#include <vector>
 #include <type_traits>
 
 #include "engine/scene/SceneObject.h"
 
 namespace testing_support {
+
+template <class T>
+class FieldSetter;
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
 
 template <class T>
 class FieldSetter final : public engine::FieldVisitor {
@@ -32,11 +41,22 @@ class FieldSetter final : public engine::FieldVisitor {
     if constexpr (std::is_same_v<T, engine::SceneObject*>) found = f.SetObject(value_);
     else if constexpr (std::is_convertible_v<T, engine::Component*>) found = f.SetComponent(value_);
   }
-  void VisitList(const char*, engine::ListField&) override {}
+  void VisitList(const char* n, engine::ListField& f) override {
+    if constexpr (IsVector<T>::value) {
+      if (!Matches(n)) return;
+      f.Resize(value_.size());
+      for (std::size_t i = 0; i < value_.size(); ++i) {
+        FieldSetter<typename T::value_type> element({}, value_[i]);
+        element.listElement_ = true;
+        f.VisitElement(i, element);
+      }
+      found = true;
+    }
+  }
   void VisitRecord(const char*, engine::RecordField& f) override { f.VisitFields(*this); }
 
  private:
-  bool Matches(const char* n) const { return n && name_ == n; }
+  bool Matches(const char* n) const { return listElement_ ? n == nullptr : (n && name_ == n); }
   template <class U>
   void Set(const char* n, U& v) {
     if constexpr (std::is_same_v<U, T>)
@@ -44,6 +64,9 @@ class FieldSetter final : public engine::FieldVisitor {
   }
   std::string_view name_;
   T value_;
+
+ public:
+  bool listElement_ = false;  // visiting one element of a list (elements have no name)
 };
 
 template <class C, class T>

@@ -136,7 +136,8 @@ class NextFrameAwaiter final : public WaitNode {
 
 /// co_await Delay(500);  — whole milliseconds of scaled game time.
 inline DelayAwaiter Delay(std::int64_t ms) { return DelayAwaiter(ms); }
-/// co_await WaitUntil([&] { return bag.Count() > 0; });
+/// co_await WaitUntil(ready);  — name a capturing predicate first: g++ 12 destroys a lambda
+/// temporary with non-trivial captures inside a co_await expression twice.
 inline WaitUntilAwaiter WaitUntil(std::function<bool()> predicate) { return WaitUntilAwaiter(std::move(predicate)); }
 /// co_await NextFrame();
 inline NextFrameAwaiter NextFrame() { return {}; }

@@ -39,7 +39,7 @@ Task<void> GameSystem::StartUp() {
   co_await Delay(2000);
   // B: the first frame at which 2000 ms of game time have passed.
   loadingCanvas->SetActive(false);
-  // The tutorial sequence starts here once the tutorial is part of the game.
+  StartTutorialAsync().Forget();
   IntervalTimer::Start(*this, 1000, [this] { SaveSettings(); });
   running_ = true;
 }

@@ -7,6 +7,8 @@
 //
 // Creation order -1000000: its creation runs before any other object's of the loaded scene, so
 // the store exists (and holds the loaded progress) before anyone reads or writes it.
+// Two seconds after its creation it hides the loading canvas, starts the tutorial (Tutorial.cpp)
+// and starts saving.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/progress/OrderedIntMap.h"
+#include "game/zones/BuyUpgradeArea.h"
 
 class GameSystem final : public engine::Component {
  public:
@@ -48,6 +51,7 @@ class GameSystem final : public engine::Component {
     v("moneyImageTemplate", moneyImageTemplate);
     v("moneyTarget", moneyTarget);
     v("navMeshSurface", navMeshSurface);
+    v("cashierClerkBuy", cashierClerkBuy);
     v("buildNavMesh", buildNavMesh);
   }
 
@@ -82,6 +86,8 @@ class GameSystem final : public engine::Component {
 
  private:
   engine::Task<void> StartUp();
+  /// The tutorial sequence (Tutorial.cpp); returns at its first wait.
+  engine::Task<void> StartTutorialAsync();
   void LoadSettings();
   void SaveSettings();
   void RefreshMoneyText();
@@ -95,6 +101,7 @@ class GameSystem final : public engine::Component {
   engine::Ref<engine::Image> moneyImageTemplate;
   engine::Ref<engine::Image> moneyTarget;
   engine::Ref<engine::WalkableSurface> navMeshSurface;
+  engine::Ref<BuyUpgradeArea> cashierClerkBuy;
   bool buildNavMesh = false;
 
   OrderedIntMap _settings;

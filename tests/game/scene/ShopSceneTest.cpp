@@ -91,8 +91,8 @@ TEST_F(ShopSceneTest, StartsBehindTheLoadingCanvasShowsNoMoneyAndSavesAnEmptySto
   Seconds(0.2);
   EXPECT_FALSE(loading.ActiveSelf());
   EXPECT_TRUE(hub.IsRunning());
-  Seconds(1.4);  // 3.5 s in all: the first save has come
-  EXPECT_EQ(store->Get(GameSystem::SettingsEntry), std::string("{}"));
+  Seconds(1.4);  // 3.5 s in all: the first save has come, with the tutorial's first step
+  EXPECT_EQ(store->Get(GameSystem::SettingsEntry), std::string("{\"Tutorial\":0}"));
   EXPECT_EQ(Part<Text>("moneyText").GetText(), "$0");
   // Its own first build when it started, then the rebuild the scene data requests at the first poll.
   EXPECT_GE(surface.BuildCount(), 2);
