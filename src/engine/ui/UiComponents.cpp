@@ -7,6 +7,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldAnchor.h"
 #include "engine/ui/WorldText.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ void RegisterUiComponents() {
   registry.Register<Button>("Button");
   registry.Register<InputField>("InputField");
   registry.Register<Joystick>("Joystick");
+  registry.Register<WorldAnchor>("WorldAnchor");
 }
 
 }  // namespace engine
