@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/customers/CustomerComponents.h"
 #include "game/items/Bag.h"
 #include "game/items/BlankBook.h"
 #include "game/items/Money.h"
@@ -25,4 +26,5 @@ void RegisterGameComponents() {
   registry.Register<BookShelf>("BookShelf");
   registry.Register<BookShelfManager>("BookShelfManager");
   RegisterPurchaseComponents();
+  RegisterCustomerComponents();
 }

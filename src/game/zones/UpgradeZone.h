@@ -15,6 +15,7 @@
 // closeButton, yourCapacityButton, createSpeedButton, printerSpeedButton, yourCapacityPriceText,
 // createSpeedPriceText, printerSpeedPriceText.
 #include <string>
+#include <tuple>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -42,6 +43,7 @@ class UpgradeZone final : public PlayerInteractionPlace, public UpgradeTuning {
   /// Raises the level under `key` (one of the three level keys) by one in the progress store
   /// (its listeners run inside) and sends the design event "<key> : <new level>". Spends nothing.
   static void AddLevel(const std::string& key);
+  static std::tuple<int, int, int> GetCustomerSetting();  ///< (limit 3..20 = shelved printed books / 8, 4, 6)
 
   /// Hides the window and wires the four buttons (once; the listeners live as long as the buttons
   /// and do nothing after the zone is destroyed).
