@@ -1,6 +1,7 @@
 #pragma once
-// A scene with the hub of the shop (GameSystem) over a store in a temporary folder, every
-// component type registered, for tests of the game's behaviours.
+// Scenes with the hub of the shop (GameSystem) over a store in a temporary folder, every component
+// type registered, for tests of the game's behaviours.
+#include <functional>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -12,24 +13,47 @@
 #include "support/FieldSetter.h"
 #include "support/SceneFixture.h"
 
-class GameTest : public SceneTest {
+/// A game started the way a player starts one: over a store that may hold saved progress.
+class StartedGameTest : public SceneTest {
  protected:
   engine::testing::TempFolder folder;
   std::optional<engine::PersistentStore> store;
   GameSystem* hub = nullptr;
 
-  void SetUp() override {
+  void TearDown() override { engine::Prefs::Use(nullptr); }
+
+  /// Registers every component type and opens the store, holding `settings` as the saved
+  /// progress when given.
+  void OpenStore(const char* settings = nullptr) {
     engine::RegisterEngineComponents();
     RegisterGameComponents();
     store.emplace(engine::PersistentStore::Open(folder.Path()));
+    if (settings) {
+      store->Set(GameSystem::SettingsEntry, settings);
+      store->Save();
+    }
     engine::Prefs::Use(&*store);
+  }
+  /// Loads the hub (with its loading canvas and money label) and whatever `extra` adds, in one
+  /// load batch, so creation runs in execution order as at a scene load.
+  GameSystem& StartHub(const std::function<void(GameSystem&)>& extra = {}) {
     scene.BeginBatch();
     engine::SceneObject& loading = scene.CreateObject("loading");
     engine::SceneObject& label = scene.CreateObject("money");
     hub = &scene.CreateObject("game").AddComponent<GameSystem>();
     SetRef(*hub, "loadingCanvas", loading);
     SetRef(*hub, "moneyText", label.AddComponent<engine::Text>());
+    if (extra) extra(*hub);
     scene.EndBatch();
+    return *hub;
   }
-  void TearDown() override { engine::Prefs::Use(nullptr); }
+};
+
+/// A fresh game with an empty store, already started.
+class GameTest : public StartedGameTest {
+ protected:
+  void SetUp() override {
+    OpenStore();
+    StartHub();
+  }
 };

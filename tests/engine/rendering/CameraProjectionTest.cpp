@@ -6,13 +6,12 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/rendering/Camera.h"
-#include "engine/rendering/FieldWriter.h"
+#include "support/FieldSetter.h"
 #include "engine/rendering/RenderingComponents.h"
 #include "engine/rendering/VirtualCamera.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;
-using rendering_tests::WriteField;
 
 namespace {
 
@@ -93,8 +92,8 @@ TEST_F(CameraProjectionTest, BadFieldOfViewIsLoggedWithObjectAndFieldAndFallsBac
   VirtualCamera& virtualSource = tmpl.AddComponent<VirtualCamera>();
   for (const float bad : {0.0f, -30.0f, 180.0f, std::numeric_limits<float>::quiet_NaN()}) {
     SCOPED_TRACE(bad);
-    WriteField(cameraSource, "fieldOfView", bad);
-    WriteField(virtualSource, "fieldOfView", bad);
+    SetField(cameraSource, "fieldOfView", bad);
+    SetField(virtualSource, "fieldOfView", bad);
     LogCapture log;
     SceneObject& copy = scene.Clone(tmpl);
     EXPECT_EQ(copy.GetComponent<Camera>()->FieldOfView(), 60.0f);

@@ -3,11 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "engine/rendering/RenderingComponents.h"
-#include "engine/rendering/FieldWriter.h"
+#include "support/FieldSetter.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;
-using rendering_tests::WriteField;
 
 namespace {
 
@@ -52,7 +51,7 @@ TEST_F(MeshRendererTest, ClonesCopyTheFieldsAndEachOwnsItsMaterial) {
 TEST_F(MeshRendererTest, BadSizeInSceneDataIsLoggedWithObjectAndFieldAndMadeSane) {
   SceneObject& tmpl = scene.CreateTemplate("shelf");
   MeshRenderer& source = tmpl.AddComponent<MeshRenderer>();
-  WriteField(source, "size", Vector3(-1, 2, -3));  // as the scene file would
+  SetField(source, "size", Vector3(-1, 2, -3));  // as the scene file would
 
   LogCapture log;
   MeshRenderer& copy = scene.Clone(source);

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/FieldWriter.h"
+#include "support/FieldSetter.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;
@@ -137,7 +137,7 @@ TEST_F(LayoutTest, BadPlacementAndFontSizesFromSceneDataAreLoggedAtCreationAndRe
     SceneObject& o = scene.CreateObject("badImage", &hud);
     o.SetActive(false);
     Image& image = o.AddComponent<Image>();
-    ui_tests::WriteField(image, c.field, c.value);
+    SetField(image, c.field, c.value);
     o.SetActive(true);
     const Vector2 now = std::string(c.field) == "size" ? image.Size()
                         : std::string(c.field) == "anchor" ? image.Anchor() : image.Offset();
@@ -150,9 +150,9 @@ TEST_F(LayoutTest, BadPlacementAndFontSizesFromSceneDataAreLoggedAtCreationAndRe
   SceneObject& o = scene.CreateObject("label", &hud);
   o.SetActive(false);
   Text& text = o.AddComponent<Text>();
-  ui_tests::WriteField(text, "fontSize", -3.0f);
+  SetField(text, "fontSize", -3.0f);
   Joystick& stick = o.AddComponent<Joystick>();
-  ui_tests::WriteField(stick, "radius", 0.0f);
+  SetField(stick, "radius", 0.0f);
   o.SetActive(true);
   EXPECT_EQ(text.FontSize(), Text::kDefaultFontSize);
   EXPECT_EQ(stick.Radius(), Joystick::kDefaultRadius);

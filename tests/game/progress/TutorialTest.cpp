@@ -12,45 +12,28 @@ namespace {
 
 // The hub with its five tutorial cameras and a character with a stack, started over a store that
 // may hold a saved step; stations are not needed for the steps tested here.
-class TutorialRun : public SceneTest {
+class TutorialRun : public StartedGameTest {
  protected:
-  engine::testing::TempFolder folder;
-  std::optional<PersistentStore> store;
   LogCapture log;
-  GameSystem* hub = nullptr;
   VirtualCamera* cams[5] = {};
   Bag* bag = nullptr;
 
-  void TearDown() override { Prefs::Use(nullptr); }
-
   void Start(const char* settings = nullptr) {
-    RegisterEngineComponents();
-    RegisterGameComponents();
-    store.emplace(PersistentStore::Open(folder.Path()));
-    if (settings) {
-      store->Set(GameSystem::SettingsEntry, settings);
-      store->Save();
-    }
-    Prefs::Use(&*store);
-    scene.BeginBatch();
-    SceneObject& loading = scene.CreateObject("loading");
-    SceneObject& label = scene.CreateObject("money");
-    hub = &scene.CreateObject("game").AddComponent<GameSystem>();
-    SetRef(*hub, "loadingCanvas", loading);
-    SetRef(*hub, "moneyText", label.AddComponent<Text>());
-    const char* names[] = {"blankBookCam", "printerCam", "firstBookShelfCam", "cashierCam", "upgradeCam"};
-    for (int i = 0; i < 5; ++i) {
-      cams[i] = &scene.CreateObject(names[i]).AddComponent<VirtualCamera>();
-      cams[i]->SetPriority(5);
-      SetRef(*hub, names[i], *cams[i]);
-    }
-    SceneObject& body = scene.CreateObject("character");
-    SceneObject& back = scene.CreateObject("back", &body.GetTransform());
-    bag = &back.AddComponent<Bag>();
-    SetRef(*bag, "initialTransform", back.GetTransform());
-    SetField(*bag, "itemTypes", std::vector<ItemType>{ItemType::BlankBook, ItemType::PrintedBook});
-    SetRef(body.AddComponent<Player>(), "bag", *bag);
-    scene.EndBatch();
+    OpenStore(settings);
+    StartHub([this](GameSystem& game) {
+      const char* names[] = {"blankBookCam", "printerCam", "firstBookShelfCam", "cashierCam", "upgradeCam"};
+      for (int i = 0; i < 5; ++i) {
+        cams[i] = &scene.CreateObject(names[i]).AddComponent<VirtualCamera>();
+        cams[i]->SetPriority(5);
+        SetRef(game, names[i], *cams[i]);
+      }
+      SceneObject& body = scene.CreateObject("character");
+      SceneObject& back = scene.CreateObject("back", &body.GetTransform());
+      bag = &back.AddComponent<Bag>();
+      SetRef(*bag, "initialTransform", back.GetTransform());
+      SetField(*bag, "itemTypes", std::vector<ItemType>{ItemType::BlankBook, ItemType::PrintedBook});
+      SetRef(body.AddComponent<Player>(), "bag", *bag);
+    });
   }
   int Raised() const {
     int raised = -1;
