@@ -8,9 +8,11 @@
 #include "game/items/PrintedBook.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
+#include "game/progress/AdSetting.h"
 #include "game/progress/GameInjector.h"
 #include "game/progress/GameSystem.h"
 #include "game/zones/BookShelf.h"
+#include "game/zones/ProductionComponents.h"
 #include "game/zones/PurchaseComponents.h"
 
 void RegisterGameComponents() {
@@ -21,10 +23,12 @@ void RegisterGameComponents() {
   registry.Register<Bag>("Bag");
   registry.Register<GameSystem>("GameSystem");
   registry.Register<GameInjector>("GameInjector");
+  registry.Register<AdSetting>("AdSetting");
   registry.Register<Player>("Player");
   registry.Register<PlayerMove>("PlayerMove");
   registry.Register<BookShelf>("BookShelf");
   registry.Register<BookShelfManager>("BookShelfManager");
   RegisterPurchaseComponents();
   RegisterCustomerComponents();
+  RegisterProductionComponents();
 }

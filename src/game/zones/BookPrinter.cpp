@@ -1,0 +1,26 @@
+#include "game/zones/BookPrinter.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "game/progress/GameSystem.h"
+#include "game/zones/UpgradeTuning.h"
+
+using namespace engine;
+
+void BookPrinter::OnStart() {
+  OnLevelChanged(0);
+  GameSystem* hub = GameSystem::Singleton;
+  if (!hub)
+    throw MissingReferenceError("BookPrinter on '" + Object().Name() +
+                                "': there is no GameSystem to follow the level on; the scene needs one");
+  // The store offers no removal, so the listener holds a weak reference, never `this`.
+  Ref<BookPrinter> self(this);
+  hub->AddSettingListener(UpgradeTuning::PrinterSpeedKey, [self](int level) {
+    if (BookPrinter* hook = self.TryGet()) hook->OnLevelChanged(level);
+  });
+}
+
+void BookPrinter::OnLevelChanged(int) {
+  machine.Get().SetTimeMultiply(UpgradeTuning::GetPrinterSpeed());
+  Log::Info("PrintSpeed");
+}
