@@ -74,6 +74,14 @@ TEST(ButtonTracker, ButtonGoneBeforeTheReleaseClicksNothing) {
   EXPECT_TRUE(tracker.Update({Up(150, 120)}, withoutBuy).empty());
 }
 
+TEST(ButtonTracker, AButtonThatIsNotInteractableLetsThePressThroughToTheOneBelow) {
+  std::vector<OverlayItem> buttons = Buttons();
+  std::get<OverlayButton>(buttons[2]).interactable = false;  // "close", on top of the end of "buy"
+  ButtonTracker tracker;
+  EXPECT_EQ(tracker.Update({Down(280, 120), Up(280, 120)}, buttons), std::vector<int>{kBuy});
+  EXPECT_TRUE(tracker.Update({Down(300, 140), Up(300, 140)}, buttons).empty());
+}
+
 TEST(ButtonTracker, PressedButtonFollowsThePointerInAndOut) {
   ButtonTracker tracker;
   EXPECT_EQ(tracker.PressedButton(), std::nullopt);

@@ -49,11 +49,12 @@ class StartedGameTest : public SceneTest {
   }
 };
 
-/// A fresh game with an empty store, already started.
+/// A fresh game, already started, with the tutorial marked finished: these scenes have no
+/// stations for it to show.
 class GameTest : public StartedGameTest {
  protected:
   void SetUp() override {
-    OpenStore();
+    OpenStore("{\"Tutorial\":5}");
     StartHub();
   }
 };

@@ -7,7 +7,8 @@ namespace {
 
 const OverlayButton* TopmostAt(const std::vector<OverlayItem>& overlay, engine::Vector2 p) {
   for (auto it = overlay.rbegin(); it != overlay.rend(); ++it) {
-    if (const auto* button = std::get_if<OverlayButton>(&*it); button && button->rect.Contains(p)) return button;
+    const auto* button = std::get_if<OverlayButton>(&*it);
+    if (button && button->interactable && button->rect.Contains(p)) return button;
   }
   return nullptr;
 }

@@ -2,7 +2,7 @@
 // Clicks on overlay buttons, the way a touch screen has them: a button is clicked when one pointer
 // goes down on it and comes up on it again. Moving off and back on before lifting still counts;
 // lifting elsewhere cancels. Where buttons overlap, the topmost (last in the list) is the one the
-// pointer is on.
+// pointer is on; buttons that are not interactable are not there for the pointer at all.
 #include <cstdint>
 #include <optional>
 #include <vector>

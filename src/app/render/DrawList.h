@@ -75,8 +75,10 @@ struct OverlayText {
 };
 
 /// A push button; a press and a release inside it by the same pointer reports `id` as clicked.
+/// One that is not interactable is drawn faded and takes no press: a press goes to what lies under it.
 struct OverlayButton {
   int id = 0;
+  bool interactable = true;
   ScreenRect rect;
   std::string label;
   engine::Color color{0.25f, 0.6f, 0.35f};

@@ -42,7 +42,6 @@ namespace app::gl {
   X(PFNGLUNIFORM1FPROC, Uniform1f)                                   \
   X(PFNGLUNIFORM3FVPROC, Uniform3fv)                                 \
   X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                 \
-  X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                     \
   X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                     \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                       \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                       \
@@ -54,7 +53,18 @@ namespace app::gl {
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)               \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)       \
   X(PFNGLDRAWELEMENTSPROC, DrawElements)                             \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)           \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)               \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                       \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                       \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                 \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)       \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)         \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                       \
+  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                     \
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)               \
+  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                     \
+  X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample) \
   X(PFNGLREADBUFFERPROC, ReadBuffer)                                 \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                               \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                 \

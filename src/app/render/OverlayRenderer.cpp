@@ -17,6 +17,10 @@ namespace {
 // biggest labels (the money counter) need little upscaling.
 constexpr float kAtlasPixels = 48.0f;
 
+// Latin with its accents, the general punctuation (the ellipsis of "Loading…", dashes, quotes)
+// and the currency signs; ImGui's default stops after Latin-1.
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
+
 ImU32 ToImGui(const engine::Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
 engine::Color Shade(const engine::Color& c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
@@ -51,16 +55,21 @@ void DrawRect(ImDrawList& list, const OverlayRect& rect) {
 
 void DrawButton(ImDrawList& list, ImFont* font, const OverlayButton& button, bool pressed) {
   // A darker lip under the face gives the button depth; pressing sinks the face onto the lip.
-  const float lip = std::min(6.0f, button.rect.height * 0.1f);
+  // A button that takes no press is drawn flat and faded.
+  const float lip = button.interactable ? std::min(6.0f, button.rect.height * 0.1f) : 0.0f;
   const float sink = pressed ? lip : 0.0f;
+  const float fade = button.interactable ? 1.0f : 0.5f;
   const ScreenRect& r = button.rect;
-  list.AddRectFilled({r.x, r.y + lip}, Max(r), ToImGui(Shade(button.color, 0.7f)), button.cornerRadius);
-  list.AddRectFilled({r.x, r.y + sink}, {r.x + r.width, r.y + r.height - lip + sink},
-                     ToImGui(pressed ? Shade(button.color, 0.9f) : button.color), button.cornerRadius);
+  engine::Color face = pressed ? Shade(button.color, 0.9f) : button.color;
+  face.a *= fade;
+  if (lip > 0) list.AddRectFilled({r.x, r.y + lip}, Max(r), ToImGui(Shade(button.color, 0.7f)), button.cornerRadius);
+  list.AddRectFilled({r.x, r.y + sink}, {r.x + r.width, r.y + r.height - lip + sink}, ToImGui(face),
+                     button.cornerRadius);
   OverlayText label;
   label.text = button.label;
   label.sizePixels = button.labelSizePixels;
   label.color = button.labelColor;
+  label.color.a *= fade;
   label.align = TextAlign::Center;
   label.position = {r.x + r.width * 0.5f, r.y + sink + (r.height - lip - button.labelSizePixels) * 0.5f};
   DrawText(list, font, label);
@@ -88,7 +97,7 @@ OverlayRenderer::OverlayRenderer(const std::string& fontPath) {
   if (std::filesystem::is_regular_file(fontPath, ignored)) {
     ImFontConfig config;
     config.OversampleH = 2;
-    font_ = io.Fonts->AddFontFromFileTTF(fontPath.c_str(), kAtlasPixels, &config);
+    font_ = io.Fonts->AddFontFromFileTTF(fontPath.c_str(), kAtlasPixels, &config, kGlyphRanges);
   }
   if (font_ == nullptr) {
     engine::Log::Warning("OverlayRenderer: cannot load the font '" + fontPath +

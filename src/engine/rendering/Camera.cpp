@@ -15,11 +15,30 @@ Camera* Camera::Main() {
   return scene ? Main(*scene) : nullptr;
 }
 
+namespace {
+// The scene's cameras in the order they were created, so finding the main camera every frame
+// does not walk the scene.
+class CameraList final : public SceneSystem {
+ public:
+  explicit CameraList(Scene&) {}
+  std::vector<Camera*> cameras;
+};
+}  // namespace
+
 Camera* Camera::Main(const Scene& scene) {
-  const std::vector<Camera*> cameras = scene.FindAll<Camera>();
-  for (Camera* c : cameras)
+  const CameraList* list = scene.FindSystem<CameraList>();
+  if (!list) return nullptr;
+  Camera* first = nullptr;
+  for (Camera* c : list->cameras) {
+    if (!c->IsActiveAndAlive()) continue;
     if (c->main_) return c;
-  return cameras.empty() ? nullptr : cameras.front();
+    if (!first) first = c;
+  }
+  return first;
+}
+
+void Camera::OnDestroy() {
+  if (auto* list = GetScene().FindSystem<CameraList>()) std::erase(list->cameras, this);
 }
 
 void Camera::SetFieldOfView(float degrees) {
@@ -56,6 +75,7 @@ void Camera::SetViewportSize(int width, int height) {
 void Camera::OnCreate() {
   SetFieldOfView(fieldOfView_);
   SetClipPlanes(near_, far_);
+  GetScene().System<CameraList>().cameras.push_back(this);
 }
 
 float Camera::FocalLength() const {

@@ -59,6 +59,7 @@ class Camera final : public Component {
   Ray ScreenPointToRay(Vector3 screen) const;
 
   void OnCreate() override;
+  void OnDestroy() override;
 
   template <class V>
   void Fields(V& v) {
