@@ -94,7 +94,7 @@ TEST_P(CheckoutResumeTest, LeavingMidServeFinishesThatServeAndPausesTheNextUntil
 
 INSTANTIATE_TEST_SUITE_P(Resume, CheckoutResumeTest,
                          ::testing::Values(Resume{"CharacterReturns", false}, Resume{"ClerkBought", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CheckoutTest, NotesStartAboveTheCustomerAndTheOnesAFullPileRefusesAreDestroyed) {
   BuildCounter({.pileCapacity = 2, .clerkPrice = 0});  // the clerk serves; the character is away

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Arrival{"JustOutsideTheRadius", {0.5f, 0, std::nextafter(EdgeZ, 1.0f)}, false},
                       Arrival{"StraightAbove", {0, 3, 0}, true}, Arrival{"StraightBelow", {0, -3, 0}, true},
                       Arrival{"AlreadyThere", {0, 0, 0}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 
 namespace {
@@ -70,7 +70,7 @@ TEST_P(CustomerWalkTest, RunIsSetOnlyForMoreThanPointTwoUnitsPerCheck) {
 
 INSTANTIATE_TEST_SUITE_P(Walk, CustomerWalkTest,
                          ::testing::Values(Start{"ExactlyPointTwo", 0.2f, false}, Start{"JustMore", 0.21f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 namespace {
 
@@ -126,4 +126,4 @@ TEST_P(CustomerRoadTest, ACustomerShopsQueuesIsServedAndLeavesThroughTheExit) {
 INSTANTIATE_TEST_SUITE_P(Road, CustomerRoadTest,
                          ::testing::Values(Stack{"CarriesTheBook", ItemType::PrintedBook, 1},
                                            Stack{"StackRefusesBooks", ItemType::Money, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
