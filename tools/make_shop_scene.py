@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the shop scene (assets/scenes/shop.json): floor, stations, character, cameras and UI.
+"""Writes the shop scene (assets/scenes/shop.json): the shop floor and its stations wired into one
+game — blank-book pile, printer, shelves, cash desk, money pile, upgrade zone and purchase areas —
+with the character, the customers' template, cameras, HUD and windows.
 
 Usage: tools/make_shop_scene.py assets/scenes/shop.json
 """
@@ -32,6 +34,8 @@ PAD_CASH = [0.55, 0.85, 0.45]
 PAD_MONEY = [0.35, 0.70, 0.35]
 PAD_UPGRADE = [0.62, 0.48, 0.92]
 CASH_POINT = [0.98, 0.86, 0.30]
+PAD_BUY = [0.96, 0.62, 0.26]
+GOLD = [1.0, 0.80, 0.20]
 
 
 def r(v, n=3):
@@ -88,6 +92,43 @@ def pad(id_, name, pos, size, color):
                children=[box("Rim", (0, -0.002, 0), (size[0] + 0.16, 0.018, size[1] + 0.16), [0.98, 0.98, 0.96])])
 
 
+# ---- wiring helpers ------------------------------------------------------------------------
+def ref(id_, component=None):
+    out = {"ref": id_}
+    if component:
+        out["component"] = component
+    return out
+
+
+def comp(type_, **fields):
+    return {"type": type_, "fields": fields}
+
+
+def trigger(size, height=2.0):
+    """The zone's trigger volume: the pad's footprint, tall enough to hold the character's capsule."""
+    return comp("BoxCollider", isTrigger=True, center=vec(0, height / 2, 0), size=vec(size[0], height, size[1]))
+
+
+def stack(id_, pos, *, kinds, max_count, x=3, z=1, origin=(0, 0, 0), spacing=None, rot=None):
+    """A Bag on an object of its own whose first child marks slot 0 (the stack's origin)."""
+    fields = {"initialTransform": ref(f"{id_}Origin"), "maxXStack": x, "maxZStack": z, "maxCount": max_count}
+    if spacing:
+        fields["itemSpacing"] = vec(*spacing)
+    fields["itemTypes"] = list(kinds)
+    fields["randomizeY"] = True
+    return obj(id_, "Stack", pos, rot=rot, components=[comp("Bag", **fields)],
+               children=[obj(f"{id_}Origin", "Origin", origin)])
+
+
+def zone(id_, name, pos, size, color, components, children=()):
+    """A station the character stands on: trigger volume and behaviour on the root, the floor pad
+    (which grows while the character stands there) as the child `<id>Pad`."""
+    pad_obj = obj(f"{id_}Pad", "Pad", components=[renderer("Box", (size[0], 0.02, size[1]), color)],
+                  children=[box("Rim", (0, -0.002, 0), (size[0] + 0.16, 0.018, size[1] + 0.16), [0.98, 0.98, 0.96])])
+    return obj(id_, name, pos, components=list(components) + [trigger(size)],
+               children=[pad_obj] + list(children))
+
+
 # ---- the shop ------------------------------------------------------------------------------
 W, D = 24.0, 16.0          # floor, metres (x, z)
 WALL_H, WALL_T = 1.0, 0.3  # low walls
@@ -97,22 +138,37 @@ objects = []
 
 # Hub and UI first: the hub's creation runs first anyway (execution order), the file order only
 # keeps the file readable.
-objects.append(obj("gameSystem", "GameSystem", components=[{"type": "GameSystem", "fields": {
-    "moneyText": {"ref": "moneyText"},
-    "loadingCanvas": {"ref": "loadingCanvas"},
-    "blankBookCam": {"ref": "blankBookCam"},
-    "printerCam": {"ref": "printerCam"},
-    "firstBookShelfCam": {"ref": "firstBookShelfCam"},
-    "cashierCam": {"ref": "cashierCam"},
-    "upgradeCam": {"ref": "upgradeCam"},
-    "moneyCanvas": {"ref": "moneyCanvas"},
-    "moneyImageTemplate": {"ref": "moneyIcon"},
-    "moneyTarget": {"ref": "moneyTarget"},
-    "navMeshSurface": {"ref": "walkableSurface"},
-    "buildNavMesh": True}}]))
+objects.append(obj("gameSystem", "GameSystem", components=[comp(
+    "GameSystem",
+    moneyText=ref("moneyText"),
+    loadingCanvas=ref("loadingCanvas"),
+    blankBookCam=ref("blankBookCam"),
+    printerCam=ref("printerCam"),
+    firstBookShelfCam=ref("firstBookShelfCam"),
+    cashierCam=ref("cashierCam"),
+    upgradeCam=ref("upgradeCam"),
+    moneyCanvas=ref("moneyCanvas"),
+    moneyImageTemplate=ref("moneyIcon"),
+    moneyTarget=ref("moneyTarget"),
+    navMeshSurface=ref("walkableSurface"),
+    cashierClerkBuy=ref("clerkArea"),
+    buildNavMesh=True)]))
 
-objects.append(obj("walkableSurface", "WalkableSurface", components=[{"type": "WalkableSurface", "fields": {
-    "agentRadius": 0.3, "agentHeight": 2.0, "agentClimb": 0.3, "cellSize": 0.15}}]))
+objects.append(obj("walkableSurface", "WalkableSurface", components=[comp(
+    "WalkableSurface", agentRadius=0.3, agentHeight=2.0, agentClimb=0.3, cellSize=0.15)]))
+
+# The registries and services the stations rely on.
+objects.append(obj("gameInjector", "GameInjector", components=[comp(
+    "GameInjector",
+    items=[{"ItemType": "BlankBook", "Template": ref("blankBookTemplate")},
+           {"ItemType": "PrintedBook", "Template": ref("printedBookTemplate")},
+           {"ItemType": "Money", "Template": ref("moneyTemplate")}],
+    customerEnter=ref("entrancePoint"),
+    customerExit=ref("exitPoint"))]))
+objects.append(obj("bookShelfManager", "BookShelfManager", components=[comp("BookShelfManager")]))
+objects.append(obj("customerManager", "CustomerManager", components=[comp(
+    "CustomerManager", customerTemplates=[ref("customerTemplate")])]))
+objects.append(obj("services", "Services", components=[comp("SocialSdkInitializer"), comp("AnalyticsInitializer")]))
 
 # Floor: its top is y = 0.
 floor_children = [
@@ -155,7 +211,7 @@ def doorway(id_, name, x, color, point_id):
         box("PostLeft", (-post_x, 0.75, 0), (0.3, 1.5, 0.34), color),
         box("PostRight", (post_x, 0.75, 0), (0.3, 1.5, 0.34), color),
         box("Lintel", (0, 1.6, 0), (GAP + 0.6, 0.2, 0.36), color),
-        # Where people appear or leave: on the walkable floor just inside the doorway.
+        # Where customers appear or leave: on the walkable floor just inside the doorway.
         obj(point_id, "Point", (0, 0, 0.9)),
     ])
 
@@ -163,36 +219,80 @@ def doorway(id_, name, x, color, point_id):
 objects.append(doorway("entrance", "Entrance", ENTRANCE_X, [0.30, 0.62, 0.40], "entrancePoint"))
 objects.append(doorway("exit", "Exit", EXIT_X, [0.82, 0.32, 0.30], "exitPoint"))
 
-# Blank-book machine, back left, its pile area in front of it.
+# Blank-book machine, back left. It drops each new book at its outlet; the books pile up on the
+# back half of the pad in front of it, where the character picks them up. Its level hook sets the
+# pile's period and size.
 objects.append(obj("blankBookMachine", "BlankBookMachine", (-9.0, 0, 5.3), components=[
-    mark("Obstacle", (2.2, 1.6, 1.6), (0, 0.8, 0))], children=[
+    mark("Obstacle", (2.2, 1.6, 1.6), (0, 0.8, 0)),
+    comp("BlankBookMachine", machine=ref("blankBookPile"))], children=[
     box("Body", (0, 0.7, 0), (2.2, 1.4, 1.6), [0.22, 0.60, 0.66]),
     box("Hopper", (0, 1.6, 0.1), (1.3, 0.4, 1.0), [0.16, 0.45, 0.50]),
     box("Outlet", (0, 0.45, -0.85), (1.0, 0.12, 0.3), [0.12, 0.30, 0.34]),
     box("Stripe", (0, 1.05, -0.805), (2.0, 0.12, 0.02), [0.98, 0.85, 0.30]),
     obj(None, "Lamp", (0.8, 1.55, -0.5), components=[renderer("Sphere", (0.22, 0.22, 0.22), [0.40, 0.95, 0.45])]),
+    obj("blankBookOutlet", "OutletPoint", (0, 0.5, -0.95)),
 ]))
-objects.append(pad("blankBookPile", "BlankBookPile", (-9.0, 0.01, 3.2), (2.0, 1.8), PAD_BLANK))
+BOOK = (0.75, 0.15, 0.75)
+objects.append(zone("blankBookPile", "BlankBookPile", (-9.0, 0.01, 3.1), (2.4, 2.0), PAD_BLANK, [
+    comp("ProductZone", scaleFloor=ref("blankBookPilePad"), bag=ref("blankBookStack"), autoCreate=True,
+         productionSec=5, productPoint=ref("blankBookOutlet"), itemType="BlankBook")], children=[
+    # One row of three piles across the pad's back half; the level hook sets the capacity.
+    stack("blankBookStack", (0, 0.01, 0.5), kinds=["BlankBook"], max_count=6, x=3, z=1,
+          origin=(-BOOK[0], BOOK[1] / 2, 0), spacing=(0.02, 0, 0)),
+]))
 
 # Printer, back middle: input tray on its left, output tray on its right, a pad before each.
+# A blank book rises from the input tray, goes in through the lid and a printed book comes out
+# over the output tray: each path step is a point below the printer's object.
+PRINT_STEP = 0.3
 objects.append(obj("printer", "Printer", (-3.5, 0, 5.4), components=[
-    mark("Obstacle", (2.4, 1.3, 1.6), (0, 0.65, 0))], children=[
+    mark("Obstacle", (2.4, 1.3, 1.6), (0, 0.65, 0)),
+    comp("ProductMachine", collectZone=ref("printerInput"), productZone=ref("printerOutputPile"),
+         productItemType="PrintedBook", createTime=1.5,
+         seekPositions=[ref("printerSeek1"), ref("printerSeek2"), ref("printerSeek3")],
+         seekTimes=[PRINT_STEP] * 3,
+         deployPositions=[ref("printerDeploy1"), ref("printerDeploy2"), ref("printerDeploy3")],
+         deployTimes=[0, PRINT_STEP, PRINT_STEP]),
+    comp("BookPrinter", machine=ref("printer")),
+    # The machine is a zone by kind, with no floor pad: its volume covers its own body.
+    comp("BoxCollider", isTrigger=True, center=[0, 0.65, 0], size=[2.4, 1.3, 1.6])], children=[
     box("Body", (0, 0.6, 0), (2.4, 1.2, 1.6), [0.86, 0.44, 0.30]),
     box("Lid", (0, 1.25, 0.1), (2.0, 0.1, 1.2), [0.30, 0.30, 0.34]),
     box("Slot", (0, 0.8, -0.805), (1.2, 0.08, 0.02), [0.15, 0.15, 0.18]),
     obj(None, "Lamp", (0.9, 1.35, -0.55), components=[renderer("Sphere", (0.18, 0.18, 0.18), [1.0, 0.85, 0.3])]),
+    obj("printerSeek1", "Seek1", (-1.6, 1.75, 0)),
+    obj("printerSeek2", "Seek2", (-0.75, 1.5, 0.1)),
+    obj("printerSeek3", "Seek3", (0, 0.8, 0.1)),
+    obj("printerDeploy1", "Deploy1", (0, 0.8, 0.1)),
+    obj("printerDeploy2", "Deploy2", (0.75, 1.5, 0.1)),
+    obj("printerDeploy3", "Deploy3", (1.6, 1.6, 0)),
 ]))
 objects.append(obj("printerInputTray", "PrinterInputTray", (-5.1, 0.4, 5.4), components=[
-    renderer("Box", (0.9, 0.8, 1.2), [0.55, 0.57, 0.62]), mark("Obstacle", (0.9, 0.8, 1.2))]))
+    renderer("Box", (0.9, 0.8, 1.2), [0.55, 0.57, 0.62]), mark("Obstacle", (0.9, 0.8, 1.2))], children=[
+    stack("printerInputStack", (0, 0.4, 0), kinds=["BlankBook"], max_count=10, x=1, z=1, origin=(0, BOOK[1] / 2, 0)),
+]))
 objects.append(obj("printerOutputTray", "PrinterOutputTray", (-1.9, 0.3, 5.4), components=[
-    renderer("Box", (0.9, 0.6, 1.2), [0.55, 0.57, 0.62]), mark("Obstacle", (0.9, 0.6, 1.2))]))
-objects.append(pad("printerInput", "PrinterInput", (-5.1, 0.01, 3.6), (1.6, 1.6), PAD_PRINT_IN))
-objects.append(pad("printerOutputPile", "PrinterOutputPile", (-1.9, 0.01, 3.6), (1.6, 1.6), PAD_PRINT_OUT))
+    renderer("Box", (0.9, 0.6, 1.2), [0.55, 0.57, 0.62]), mark("Obstacle", (0.9, 0.6, 1.2))], children=[
+    stack("printerOutputStack", (0, 0.3, 0), kinds=["PrintedBook"], max_count=10, x=1, z=1, origin=(0, BOOK[1] / 2, 0)),
+]))
+objects.append(zone("printerInput", "PrinterInput", (-5.1, 0.01, 3.6), (1.6, 1.6), PAD_PRINT_IN, [
+    comp("CollectZone", scaleFloor=ref("printerInputPad"), bag=ref("printerInputStack"), collectItemType="BlankBook")]))
+objects.append(zone("printerOutputPile", "PrinterOutputPile", (-1.9, 0.01, 3.6), (1.6, 1.6), PAD_PRINT_OUT, [
+    comp("ProductZone", scaleFloor=ref("printerOutputPilePad"), bag=ref("printerOutputStack"), autoCreate=False,
+         productPoint=ref("printerDeploy3"), itemType="PrintedBook")]))
 
 
-# Bookshelves along the back wall, right half, fronts facing -Z; a stocking pad before each.
+# Bookshelves: a bookcase with a display table in front, where the stock lies in three piles; the
+# stocking pad before the table (which shares the shelf's stack) and the customer's sell point
+# lie on the walkable floor beyond the unit's obstacle and the agents' clearance.
+SHELF_W, SHELF_H, SHELF_D = 2.6, 1.8, 0.6
+TABLE_Z, TABLE_D, TABLE_H = -0.75, 0.85, 0.7
+UNIT_BACK, UNIT_FRONT = SHELF_D / 2, TABLE_Z - TABLE_D / 2  # local z of the unit's back and front
+STOCK_PAD_Z = -2.05
+
+
 def bookshelf(index, x, z):
-    sw, sh, sd = 2.6, 1.8, 0.6
+    sw, sh, sd = SHELF_W, SHELF_H, SHELF_D
     parts = [
         box("Back", (0, sh / 2, sd / 2 - 0.04), (sw, sh, 0.08), WOOD_DARK),
         box("SideLeft", (-sw / 2 + 0.04, sh / 2, 0), (0.08, sh, sd), WOOD),
@@ -219,18 +319,70 @@ def bookshelf(index, x, z):
                 cx += 0.12  # a gap where a book has been sold
         parts.append(obj(None, f"Row{row}", (0, top, 0), children=books))
     sid = f"bookShelf{index}"
-    return [
-        obj(sid, f"BookShelf{index}", (x, 0, z), components=[mark("Obstacle", (sw, sh, sd), (0, sh / 2, 0))],
-            children=parts),
-        pad(f"{sid}Stock", f"BookShelf{index}Stock", (x, 0.01, z - 1.3), (2.0, 1.2), PAD_SHELF),
-    ]
+    tw = sw - 0.2
+    legs = [box("Leg", (lx, (TABLE_H - 0.06) / 2, TABLE_Z + lz), (0.08, TABLE_H - 0.06, 0.08), WOOD_DARK)
+            for lx in (-tw / 2 + 0.08, tw / 2 - 0.08) for lz in (-TABLE_D / 2 + 0.08, TABLE_D / 2 - 0.08)]
+    parts.append(obj(None, "DisplayTable", children=legs + [
+        box("Top", (0, TABLE_H - 0.03, TABLE_Z), (tw, 0.06, TABLE_D), WOOD_LIGHT),
+        box("Apron", (0, TABLE_H - 0.11, TABLE_Z - TABLE_D / 2 + 0.02), (tw - 0.04, 0.1, 0.03), WOOD),
+    ]))
+    parts.append(stack(f"{sid}Stack", (0, TABLE_H, TABLE_Z), kinds=["PrintedBook"], max_count=15, x=3, z=1,
+                       origin=(-BOOK[0] - 0.02, BOOK[1] / 2, 0), spacing=(0.02, 0, 0)))
+    parts.append(obj(f"{sid}Sell", "SellPoint", (0.7, 0, STOCK_PAD_Z + 0.05)))
+    depth = UNIT_BACK - UNIT_FRONT
+    unit = obj(sid, f"BookShelf{index}", (x, 0, z), components=[
+        mark("Obstacle", (sw, sh, depth), (0, sh / 2, (UNIT_BACK + UNIT_FRONT) / 2)),
+        comp("BookShelf", type="PrintedBook", bag=ref(f"{sid}Stack"), sellPoint=ref(f"{sid}Sell"))],
+        children=parts)
+    stock = zone(f"{sid}Stock", f"BookShelf{index}Stock", (x, 0.01, z + STOCK_PAD_Z), (2.0, 1.2), PAD_SHELF, [
+        comp("CollectZone", scaleFloor=ref(f"{sid}StockPad"), bag=ref(f"{sid}Stack"), collectItemType="PrintedBook")])
+    return [unit, stock]
 
 
+# The first shelves stand along the back wall, right half, fronts facing -Z.
 for i, x in enumerate([2.2, 6.1, 10.0], start=1):
     objects.extend(bookshelf(i, x, 7.35))
 
+# The second shelves: an island on the rug, hidden until the "shelf2" purchase area is paid off;
+# then they appear, join the shelf registry and the walkable surface is rebuilt around them.
+SHELF2_Z = 1.6
+second = []
+for i, x in [(4, 1.8), (5, 5.6)]:
+    second.extend(bookshelf(i, x, SHELF2_Z))
+objects.append(obj("shelves2", "SecondShelves", components=[comp(
+    "ActivateOnSettingChange", key="shelf2", type="LessThan", target=1, updateNavmesh=True)], children=second))
+
+
+def price_tag(id_, area_id, caption, height):
+    """The remaining price of a purchase area under its caption: a label on a screen canvas of the
+    area's own (so it hides with the area), kept over the area by a WorldAnchor."""
+    return obj(f"{id_}Canvas", "PriceCanvas", components=[comp("Canvas", sortOrder=5)], children=[
+        obj(f"{id_}Tag", "PriceTag", components=[
+            comp("Image", anchor=[0, 0], pivot=[0.5, 0.5], size=[150, 78], color=[0.12, 0.10, 0.16, 0.88], shape="Rounded"),
+            comp("WorldAnchor", target=ref(area_id), worldOffset=vec(0, height, 0))], children=[
+            obj(None, "Caption", components=[comp("Text", anchor=[0.5, 0], pivot=[0.5, 0], offset=[0, 6], size=[140, 22],
+                                                   text=caption, fontSize=17, color=[0.96, 0.86, 0.62],
+                                                   alignment="Center")]),
+            obj(None, "Coin", components=[comp("Image", anchor=[0, 1], pivot=[0.5, 0.5], offset=[34, -25],
+                                                size=[30, 30], color=GOLD, shape="Circle", icon="coin")]),
+            obj(id_, "PriceText", components=[comp("Text", anchor=[1, 1], pivot=[1, 0.5], offset=[-16, -25],
+                                                    size=[90, 38], text="", fontSize=32, color=[1, 1, 1],
+                                                    alignment="Right")]),
+        ]),
+    ])
+
+
+def buy_area(id_, name, pos, size, key, price, caption, tag_height=1.2):
+    return zone(id_, name, pos, size, PAD_BUY, [
+        comp("BuyUpgradeArea", scaleFloor=ref(f"{id_}Pad"), saveKey=key, defaultPrice=price,
+             priceText=ref(f"{id_}Price"))], children=[price_tag(f"{id_}Price", id_, caption, tag_height)])
+
+
+objects.append(buy_area("shelf2Area", "Shelf2Area", (3.7, 0.01, -0.6), (1.8, 1.8), "shelf2", 50, "NEW SHELVES"))
+
 # Cash desk, front right: the customer stands at the cash point (west side), the character at the
-# counter pad (east side); the money pile lies beside the counter.
+# counter pad (east side); the money pile lies beside the counter. A marker spins over the cash
+# point while anyone queues; the counter camera closes in while the character serves.
 objects.append(obj("cashDesk", "CashDesk", (7.5, 0, -3.0), components=[
     mark("Obstacle", (1.1, 1.1, 3.1), (0, 0.55, 0))], children=[
     box("Counter", (0, 0.525, 0), (1.0, 1.05, 3.0), WOOD),
@@ -238,18 +390,39 @@ objects.append(obj("cashDesk", "CashDesk", (7.5, 0, -3.0), components=[
     box("Front", (-0.505, 0.5, 0), (0.02, 0.5, 2.6), [0.30, 0.55, 0.40]),
     box("Register", (0, 1.26, 0.7), (0.5, 0.3, 0.45), [0.25, 0.25, 0.28]),
     box("Screen", (-0.05, 1.52, 0.7), (0.06, 0.22, 0.34), [0.20, 0.60, 0.85]),
+    obj("counterFocus", "CounterFocus", (0.3, 0.9, -0.2)),
+    obj("waitMarker", "WaitMarker", (-1.3, 2.3, 0), components=[
+        {"type": "SimpleAnimator", "fields": {"mode": "Rotate360", "rotate360norm": [0, 1, 0], "rotate360speed": 120}}],
+        children=[
+            obj(None, "Bar", (0, 0.12, 0), components=[renderer("Box", (0.12, 0.38, 0.12), CASH_POINT)]),
+            obj(None, "Dot", (0, -0.2, 0), components=[renderer("Sphere", (0.14, 0.14, 0.14), CASH_POINT)]),
+        ]),
 ]))
 objects.append(pad("cashPoint", "CashPoint", (6.2, 0.01, -3.0), (1.0, 1.0), CASH_POINT))
-objects.append(pad("cashierPad", "CashierPad", (8.8, 0.01, -3.0), (1.4, 1.4), PAD_CASH))
-objects.append(pad("moneyPile", "MoneyPile", (9.6, 0.01, -5.6), (1.4, 1.4), PAD_MONEY))
+objects.append(zone("cashierPad", "CashierPad", (8.8, 0.01, -3.0), (1.4, 1.4), PAD_CASH, [
+    comp("Cashier", scaleFloor=ref("cashierPadPad"), cashPoint=ref("cashPoint"), zone=ref("moneyPile"),
+         cinemaCamera=ref("counterCam"), waitParticle=ref("waitMarker"), clerkArea=ref("clerkArea"))]))
+objects.append(zone("moneyPile", "MoneyPile", (9.6, 0.01, -5.6), (1.6, 1.6), PAD_MONEY, [
+    comp("MoneyPresentZone", scaleFloor=ref("moneyPilePad"), moneyBag=ref("moneyStack"))], children=[
+    # Layers of 2 x 4 notes.
+    stack("moneyStack", (0, 0.01, 0), kinds=["Money"], max_count=120, x=2, z=4, origin=(-0.31, 0.045, -0.51),
+          spacing=(0.02, 0, 0.02)),
+]))
+objects.append(buy_area("clerkArea", "ClerkArea", (10.5, 0.01, -2.4), (1.6, 1.6), "cashierClerk", 100, "CASHIER"))
 
-# Upgrade zone, front left.
-up = pad("upgradeZone", "UpgradeZone", (-8.0, 0.01, -4.5), (2.4, 2.4), PAD_UPGRADE)
-up["children"].append(box("ArrowStem", (0, 0.012, -0.05), (0.24, 0.02, 0.9), [1, 1, 1]))
-up["children"].append(box("ArrowLeft", (-0.21, 0.012, 0.3), (0.72, 0.02, 0.24), [1, 1, 1], rotation=[0, -45, 0]))
-up["children"].append(box("ArrowRight", (0.21, 0.012, 0.3), (0.72, 0.02, 0.24), [1, 1, 1], rotation=[0, 45, 0]))
-up["children"].append(obj(None, "Label", (0, 1.4, 0), components=[{"type": "WorldText", "fields": {
-    "text": "UPGRADE", "size": 0.45, "color": [1, 1, 1]}}]))
+# Upgrade zone, front left; its window is the upgrade canvas below.
+up = zone("upgradeZone", "UpgradeZone", (-8.0, 0.01, -4.5), (2.4, 2.4), PAD_UPGRADE, [
+    comp("UpgradeZone", scaleFloor=ref("upgradeZonePad"), windowCanvas=ref("upgradeWindow"),
+         closeButton=ref("upgradeClose"), yourCapacityButton=ref("capacityButton"),
+         createSpeedButton=ref("createSpeedButton"), printerSpeedButton=ref("printerSpeedButton"),
+         yourCapacityPriceText=ref("capacityPrice"), createSpeedPriceText=ref("createSpeedPrice"),
+         printerSpeedPriceText=ref("printerSpeedPrice"))])
+arrow = up["children"][0]["children"]
+arrow.append(box("ArrowStem", (0, 0.012, -0.05), (0.24, 0.02, 0.9), [1, 1, 1]))
+arrow.append(box("ArrowLeft", (-0.21, 0.012, 0.3), (0.72, 0.02, 0.24), [1, 1, 1], rotation=[0, -45, 0]))
+arrow.append(box("ArrowRight", (0.21, 0.012, 0.3), (0.72, 0.02, 0.24), [1, 1, 1], rotation=[0, 45, 0]))
+up["children"].append(obj(None, "Label", (0, 1.4, 0), components=[
+    comp("WorldText", text="UPGRADE", size=0.45, color=[1, 1, 1])]))
 objects.append(up)
 
 
@@ -264,26 +437,50 @@ def plant(name, x, z):
 objects.append(obj(None, "Plants", children=[
     plant("PlantBackLeft", -11.2, 7.2), plant("PlantFrontLeft", -11.2, -7.2), plant("PlantFrontRight", 11.2, -7.2)]))
 
-# The character, by the entrance, facing into the shop. Static until its movement arrives.
+
+def figure(shirt, skin, hair):
+    """A character's body: meshes on child objects, so a walking bob moves them all."""
+    return [
+        obj(None, "Body", (0, 0.56, 0), components=[renderer("Capsule", (0.7, 1.1, 0.55), shirt)]),
+        obj(None, "Head", (0, 1.36, 0), components=[renderer("Sphere", (0.5, 0.5, 0.5), skin)]),
+        obj(None, "Hair", (0, 1.5, -0.03), components=[renderer("Sphere", (0.52, 0.3, 0.52), hair)]),
+        obj(None, "EyeLeft", (-0.1, 1.41, 0.225), components=[renderer("Sphere", (0.07, 0.07, 0.05), [0.1, 0.1, 0.12])]),
+        obj(None, "EyeRight", (0.1, 1.41, 0.225), components=[renderer("Sphere", (0.07, 0.07, 0.05), [0.1, 0.1, 0.12])]),
+    ]
+
+
+# The cashier clerk behind the counter, hidden until the "cashierClerk" area is paid off. It stands
+# where no customer walks, so the walkable surface needs no rebuild.
+objects.append(obj("cashierClerk", "CashierClerk", (8.35, 0, -1.9), rot=(0, -90, 0), components=[
+    comp("ActivateOnSettingChange", key="cashierClerk", type="LessThan", target=1, updateNavmesh=False)],
+    children=figure([0.85, 0.30, 0.30], [0.90, 0.72, 0.58], [0.20, 0.14, 0.10]) + [
+        obj(None, "Apron", (0, 0.55, 0.26), components=[renderer("Box", (0.5, 0.6, 0.04), [0.96, 0.94, 0.87])])]))
+
+# The character, by the entrance, facing into the shop. Its stack rides on its back, turned so
+# that further columns grow backwards; the joystick steers it.
 PLAYER = (ENTRANCE_X, 0, -5.4)
 objects.append(obj("player", "Player", PLAYER, tag="Player", components=[
-    {"type": "CapsuleCollider", "fields": {"center": [0, 0.85, 0], "radius": 0.35, "height": 1.7}},
-    {"type": "Animator", "fields": {"controller": "character", "speed": 1}}], children=[
-    obj(None, "Body", (0, 0.56, 0), components=[renderer("Capsule", (0.7, 1.1, 0.55), [0.25, 0.45, 0.85])]),
-    obj(None, "Head", (0, 1.36, 0), components=[renderer("Sphere", (0.5, 0.5, 0.5), [0.96, 0.80, 0.66])]),
-    obj(None, "EyeLeft", (-0.1, 1.41, 0.225), components=[renderer("Sphere", (0.07, 0.07, 0.05), [0.1, 0.1, 0.12])]),
-    obj(None, "EyeRight", (0.1, 1.41, 0.225), components=[renderer("Sphere", (0.07, 0.07, 0.05), [0.1, 0.1, 0.12])]),
-]))
+    comp("CapsuleCollider", center=[0, 0.85, 0], radius=0.35, height=1.7),
+    comp("Animator", controller="character", speed=1),
+    comp("Player", bag=ref("playerStack"), playerMove=ref("player")),
+    comp("PlayerMove", joystick=ref("joystick"), animator=ref("player"), speed=[5, 4])],
+    children=figure([0.25, 0.45, 0.85], [0.96, 0.80, 0.66], [0.35, 0.22, 0.12]) + [
+        stack("playerStack", (0, 0.62, -0.69), rot=(0, 180, 0), kinds=["BlankBook", "PrintedBook"], max_count=6,
+              x=1, z=1, origin=(0, BOOK[1] / 2, 0)),
+    ]))
 
 # Cameras: the main camera starts where the follow camera puts it; the follow camera (priority 10)
-# shows the game; the tutorial cameras (priority 5) frame one station each until raised.
+# shows the game; the tutorial cameras and the counter camera (priority 5) wait below it until
+# raised to 15.
 FOLLOW = (0, 10, -8)
 pitch = math.degrees(math.atan2(-FOLLOW[1], math.hypot(FOLLOW[0], FOLLOW[2])))
 objects.append(obj("mainCamera", "MainCamera", tuple(p + o for p, o in zip(PLAYER, FOLLOW)), rot=(-pitch, 0, 0),
-                   components=[{"type": "Camera", "fields": {"fieldOfView": 60, "near": 0.3, "far": 200, "main": True}}]))
+                   components=[comp("Camera", fieldOfView=60, near=0.3, far=200, main=True)]))
 objects.append(obj("followCam", "FollowCamera", tuple(p + o for p, o in zip(PLAYER, FOLLOW)), components=[
-    {"type": "VirtualCamera", "fields": {"priority": 10, "follow": {"ref": "player"}, "followOffset": vec(*FOLLOW),
-                                         "lookAt": {"ref": "player"}, "fieldOfView": 60}}]))
+    comp("VirtualCamera", priority=10, follow=ref("player"), followOffset=vec(*FOLLOW), lookAt=ref("player"),
+         fieldOfView=60)]))
+objects.append(obj("counterCam", "CounterCamera", (8.2, 5.2, -9.2), components=[
+    comp("VirtualCamera", priority=5, lookAt=ref("counterFocus"), fieldOfView=50)]))
 
 # Each tutorial camera looks at a focus point between its station and the pad the character
 # stands on there, from behind and above like the follow camera.
@@ -291,7 +488,7 @@ TUTORIAL_VIEW = (0, 8, -6)
 tutorial = [
     ("blankBookCam", "BlankBookCamera", "blankBookMachine", (0, 0.5, -1.1)),
     ("printerCam", "PrinterCamera", "printer", (0, 0.5, -0.9)),
-    ("firstBookShelfCam", "FirstBookShelfCamera", "bookShelf1", (0, 0.6, -0.9)),
+    ("firstBookShelfCam", "FirstBookShelfCamera", "bookShelf1", (0, 0.6, -1.3)),
     ("cashierCam", "CashierCamera", "cashDesk", (0.9, 0.5, -1.0)),
     ("upgradeCam", "UpgradeCamera", "upgradeZone", (0, 0.3, 0)),
 ]
@@ -303,14 +500,14 @@ for cid, name, station, local in tutorial:
     host.setdefault("children", []).append(obj(focus_id, "CameraFocus", local))
     at = [a + l for a, l in zip(host["position"], local)]
     cams.append(obj(cid, name, tuple(a + o for a, o in zip(at, TUTORIAL_VIEW)), components=[
-        {"type": "VirtualCamera", "fields": {"priority": 5, "lookAt": {"ref": focus_id}, "fieldOfView": 55}}]))
+        comp("VirtualCamera", priority=5, lookAt=ref(focus_id), fieldOfView=55)]))
 objects.append(obj("tutorialCameras", "TutorialCameras", children=cams))
+
 
 # ---- UI ------------------------------------------------------------------------------------
 def text(anchor, pivot, offset, size, value, font, color, align):
-    return {"type": "Text", "fields": {"anchor": vec(*anchor), "pivot": vec(*pivot), "offset": vec(*offset),
-                                       "size": vec(*size), "text": value, "fontSize": font, "color": vec(*color),
-                                       "alignment": align}}
+    return comp("Text", anchor=vec(*anchor), pivot=vec(*pivot), offset=vec(*offset), size=vec(*size), text=value,
+                fontSize=font, color=vec(*color), alignment=align)
 
 
 def image(anchor, pivot, offset, size, color, shape, icon=None):
@@ -321,37 +518,86 @@ def image(anchor, pivot, offset, size, color, shape, icon=None):
     return {"type": "Image", "fields": f}
 
 
-GOLD = [1.0, 0.80, 0.20]
-objects.append(obj("hud", "HudCanvas", components=[{"type": "Canvas", "fields": {"sortOrder": 10}}], children=[
+def button(anchor, pivot, offset, size, label, color, label_color=(1, 1, 1)):
+    return comp("Button", anchor=vec(*anchor), pivot=vec(*pivot), offset=vec(*offset), size=vec(*size), label=label,
+                color=vec(*color), labelColor=vec(*label_color))
+
+
+# The HUD covers the whole screen: the money label top left and the floating joystick, whose rest
+# place is bottom centre (a press anywhere moves it there).
+objects.append(obj("hud", "HudCanvas", components=[comp("Canvas", sortOrder=10)], children=[
     obj("moneyText", "MoneyText", components=[
         text((0, 0), (0, 0.5), (88, 56), (360, 64), "", 52, (1, 1, 1), "Left")]),
+    obj("joystick", "Joystick", components=[comp("Joystick", anchor=[0.5, 1], pivot=[0.5, 0.5], offset=[0, -150],
+                                                 size=[180, 180], deadZone=0.1, radius=90)]),
 ]))
-objects.append(obj("moneyCanvas", "MoneyCanvas", components=[{"type": "Canvas", "fields": {"sortOrder": 20}}], children=[
+objects.append(obj("moneyCanvas", "MoneyCanvas", components=[comp("Canvas", sortOrder=20)], children=[
     obj("moneyTarget", "MoneyTarget", components=[image((0, 0), (0.5, 0.5), (48, 56), (56, 56), GOLD, "Circle", "coin")]),
     obj("moneyIcon", "MoneyIcon", active=False, components=[
         image((0, 0), (0.5, 0.5), (0, 0), (34, 34), GOLD, "Circle", "coin")]),
 ]))
-objects.append(obj("loadingCanvas", "LoadingCanvas", components=[{"type": "Canvas", "fields": {"sortOrder": 100}}], children=[
+
+# The upgrade window: a panel at the screen centre with one row per upgrade (name, price, buy
+# button) and a close button; the zone hides it before the first frame and shows it while the
+# character stands on the zone.
+ROW_W, ROW_H = 580, 84
+PANEL_W, PANEL_H = 640, 116 + 3 * (ROW_H + 14) + 20
+GREEN = (0.30, 0.72, 0.38)
+
+
+def upgrade_row(index, name, button_id, price_id):
+    return obj(None, f"Row{index}", components=[
+        image((0.5, 0), (0.5, 0), (0, 116 + index * (ROW_H + 14)), (ROW_W, ROW_H), (1, 1, 1, 0.08), "Rounded")],
+        children=[
+            obj(None, "Name", components=[text((0, 0.5), (0, 0.5), (24, 0), (280, 44), name, 30, (1, 1, 1), "Left")]),
+            obj(price_id, "Price", components=[text((1, 0.5), (1, 0.5), (-212, 0), (96, 44), "", 32, GOLD, "Right")]),
+            obj(None, "Coin", components=[image((1, 0.5), (0.5, 0.5), (-192, 0), (30, 30), GOLD, "Circle", "coin")]),
+            obj(button_id, "BuyButton", components=[
+                button((1, 0.5), (1, 0.5), (-16, 0), (150, 58), "BUY", GREEN)]),
+        ])
+
+
+objects.append(obj("upgradeWindow", "UpgradeWindow", components=[comp("Canvas", sortOrder=40)], children=[
+    obj("upgradePanel", "Panel", components=[
+        image((0.5, 0.5), (0.5, 0.5), (0, 0), (PANEL_W, PANEL_H), (0.16, 0.13, 0.22, 0.94), "Rounded")], children=[
+        obj(None, "Title", components=[text((0.5, 0), (0.5, 0.5), (0, 56), (PANEL_W - 160, 60), "UPGRADES", 44,
+                                            (1, 1, 1), "Center")]),
+        obj("upgradeClose", "CloseButton", components=[
+            button((1, 0), (0.5, 0.5), (-44, 44), (52, 52), "X", (0.86, 0.32, 0.30))]),
+        upgrade_row(0, "Carry capacity", "capacityButton", "capacityPrice"),
+        upgrade_row(1, "Book machine speed", "createSpeedButton", "createSpeedPrice"),
+        upgrade_row(2, "Printer speed", "printerSpeedButton", "printerSpeedPrice"),
+    ]),
+]))
+objects.append(obj("loadingCanvas", "LoadingCanvas", components=[comp("Canvas", sortOrder=100)], children=[
     # Larger than any screen: the canvas has no stretch, so the cover is sized past every edge.
     obj(None, "Background", components=[image((0.5, 0.5), (0.5, 0.5), (0, 0), (8192, 8192), (0.08, 0.07, 0.10, 1), "Rect")]),
     obj(None, "Label", components=[text((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 80), "Loading…", 56, (0.96, 0.92, 0.84), "Center")]),
 ]))
 
 # ---- templates -----------------------------------------------------------------------------
-BOOK = (0.75, 0.15, 0.75)
 templates = [
     obj("blankBookTemplate", "BlankBook", components=[
-        {"type": "BlankBook", "fields": {"size": vec(*BOOK)}}, renderer("Box", BOOK, PAPER)], children=[
+        comp("BlankBook", size=vec(*BOOK)), renderer("Box", BOOK, PAPER)], children=[
         box("Edge", (0, 0, 0), (BOOK[0] - 0.06, BOOK[1] - 0.03, BOOK[2] + 0.006), [0.88, 0.85, 0.76])]),
     obj("printedBookTemplate", "PrintedBook", components=[
-        {"type": "PrintedBook", "fields": {"size": vec(*BOOK),
-                                            "coverRenderers": [{"ref": "printedBookCover", "component": "MeshRenderer"}],
-                                            "colors": [c for c in BOOK_COLOURS[:6]]}}], children=[
+        comp("PrintedBook", size=vec(*BOOK), coverRenderers=[ref("printedBookCover", "MeshRenderer")],
+             colors=[c for c in BOOK_COLOURS[:6]])], children=[
         obj("printedBookCover", "Cover", components=[renderer("Box", BOOK, [0.5, 0.5, 0.5])]),
         box("Pages", (0.02, 0, 0), (BOOK[0] - 0.08, BOOK[1] - 0.04, BOOK[2] + 0.006), PAPER)]),
     obj("moneyTemplate", "Money", components=[
-        {"type": "Money", "fields": {"size": [0.6, 0.08, 0.32]}}, renderer("Box", (0.6, 0.07, 0.32), [0.36, 0.70, 0.38])],
+        comp("Money", size=[0.6, 0.08, 0.32]), renderer("Box", (0.6, 0.07, 0.32), [0.36, 0.70, 0.38])],
         children=[box("Band", (0, 0, 0), (0.12, 0.075, 0.326), [0.92, 0.90, 0.70])]),
+    # A shopper: walks on the walkable surface (its agent stops well inside the 0.87 m in which the
+    # customer counts as arrived) and carries its books in front of it.
+    obj("customerTemplate", "Customer", components=[
+        comp("Customer", animator=ref("customerTemplate"), agent=ref("customerTemplate"), bag=ref("customerStack")),
+        comp("NavAgent", speed=3, radius=0.3, stoppingDistance=0.1, acceleration=10, avoidance=True),
+        comp("Animator", controller="character", speed=1)],
+        children=figure([0.92, 0.62, 0.22], [0.86, 0.66, 0.52], [0.12, 0.10, 0.10]) + [
+            stack("customerStack", (0, 0.7, 0.69), kinds=["PrintedBook"], max_count=6, x=1, z=1,
+                  origin=(0, BOOK[1] / 2, 0)),
+        ]),
 ]
 
 scene = {"settings": {"fixedStep": 0.02}, "templates": templates, "objects": objects}

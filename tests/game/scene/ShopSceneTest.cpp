@@ -1,55 +1,101 @@
-// The shop scene file as the game ships it: it loads with today's component types, starts the hub
-// behind its loading canvas, shows and saves the progress, and its layout holds up — every part
-// drawable, every station on the walkable surface and reachable, every camera showing its target.
+// The shop scene file as the game ships it: it loads with the game's component types, starts the
+// hub behind its loading canvas, shows and saves the progress, its layout holds up — every part
+// drawable, every station on the walkable surface and reachable, every camera showing its target —
+// and a player steering the character with the joystick runs the whole shop on it: blank books,
+// printing, stocking, customers, the counter, the money pile, an upgrade and both purchase areas.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/navigation/WalkableSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/CameraSystem.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "engine/rendering/VirtualCamera.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/serialization/EngineComponents.h"
 #include "engine/serialization/SceneLoader.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/TempFolder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
+#include "game/customers/Customer.h"
 #include "game/items/BlankBook.h"
 #include "game/items/Money.h"
 #include "game/items/PrintedBook.h"
+#include "game/player/Player.h"
 #include "game/progress/GameSystem.h"
+#include "game/zones/BookShelf.h"
+#include "game/zones/Cashier.h"
 #include "support/SceneFixture.h"
+#include "utility/UtilityComponents.h"
 
 using namespace engine;
 
 namespace {
 
 const std::string kShopFile = std::string(BOOKSHOP_SOURCE_DIR) + "/assets/scenes/shop.json";
+const std::string kFormatDoc = std::string(BOOKSHOP_SOURCE_DIR) + "/docs/scene-format.md";
 
-// A fresh scene with the shop loaded and a persistent store of its own in a temporary folder.
+// The SDK start-up behaviours belong to the services layer, which builds on the game and is not
+// linked into the game's tests. These stand-ins carry their names (and, like them, no fields) so
+// the shop file loads here; the services' own tests cover what the real ones do.
+class SocialSdkInitializerStandIn final : public Component {};
+class AnalyticsInitializerStandIn final : public Component {};
+
+void RegisterShopComponents() {
+  RegisterEngineComponents();
+  RegisterUtilityComponents();
+  RegisterGameComponents();
+  ComponentRegistry& registry = ComponentRegistry::Instance();
+  if (!registry.Find("SocialSdkInitializer"))
+    registry.Register<SocialSdkInitializerStandIn>("SocialSdkInitializer");
+  if (!registry.Find("AnalyticsInitializer"))
+    registry.Register<AnalyticsInitializerStandIn>("AnalyticsInitializer");
+}
+
+// A fresh scene over a persistent store of its own in a temporary folder; Load() brings the shop in.
 class ShopSceneTest : public SceneTest {
  protected:
   engine::testing::TempFolder folder;
   std::optional<PersistentStore> store;
   LogCapture log;
   SceneLoadResult shop;
+  std::optional<ScriptedInput> finger;
 
   void SetUp() override {
-    RegisterEngineComponents();
-    RegisterGameComponents();
+    RegisterShopComponents();
+    Random::Seed(2024);  // the same shop every run, whichever tests ran before
     store.emplace(PersistentStore::Open(folder.Path()));
     Prefs::Use(&*store);
+  }
+  void TearDown() override {
+    finger.reset();
+    Prefs::Use(nullptr);
+  }
+
+  /// Loads the shop, over `settings` as the saved progress when given.
+  void Load(const char* settings = nullptr) {
+    if (settings) {
+      store->Set(GameSystem::SettingsEntry, settings);
+      store->Save();
+    }
     shop = SceneLoader::LoadFile(scene, kShopFile);
   }
-  void TearDown() override { Prefs::Use(nullptr); }
 
   template <class T>
   T& Part(const std::string& id) {
@@ -58,6 +104,45 @@ class ShopSceneTest : public SceneTest {
     return *component;
   }
   Vector3 Where(const std::string& id) { return shop.Get(id).GetTransform().Position(); }
+
+  /// Runs frames until `done` holds; false when `seconds` pass first.
+  bool Until(const std::function<bool()>& done, double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+
+  /// Steers the character like a thumb on the floating joystick: pressed where no button lies,
+  /// dragged towards `goal` as seen from above (screen up is world +Z), let go on arrival. False
+  /// when the goal is not reached (horizontally) within `seconds`.
+  bool WalkTo(Vector3 goal, double seconds = 20) {
+    if (!finger) finger.emplace(scene);
+    const float radius = Part<Joystick>("joystick").Radius();
+    Transform& character = shop.Get("player").GetTransform();
+    const Vector2 base{240, 620};
+    finger->Press(base);
+    Frames(1);
+    bool reached = false;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60) && !reached; ++frame) {
+      const Vector3 p = character.Position();
+      const float dx = goal.x - p.x, dz = goal.z - p.z;
+      const float distance = std::sqrt(dx * dx + dz * dz);
+      reached = distance < 0.12f;
+      if (reached) break;
+      // Full deflection while far, easing off over the last half metre.
+      const float push = std::min(1.0f, distance / 0.5f) / distance;
+      finger->Move({base.x + dx * push * radius, base.y - dz * push * radius});
+      Frames(1);
+    }
+    finger->Release();
+    Frames(1);
+    return reached;
+  }
+  bool WalkTo(const std::string& id) { return WalkTo(Where(id)); }
+
+  void ExpectWalkable(const std::vector<std::string>& shelves, bool areaShown);
 
   std::string ErrorLines() const {
     std::string all;
@@ -75,9 +160,17 @@ std::string PathOf(const SceneObject& object) {
   return object.Parent() ? PathOf(*object.Parent()) + "/" + object.Name() : object.Name();
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 }  // namespace
 
-TEST_F(ShopSceneTest, StartsBehindTheLoadingCanvasShowsNoMoneyAndSavesAnEmptyStore) {
+TEST_F(ShopSceneTest, StartsBehindTheLoadingCanvasShowsNoMoneyAndSavesThePricesAndTheTutorial) {
+  Load();
   GameSystem& hub = Part<GameSystem>("gameSystem");
   SceneObject& loading = shop.Get("loadingCanvas");
   WalkableSurface& surface = Part<WalkableSurface>("walkableSurface");
@@ -91,15 +184,21 @@ TEST_F(ShopSceneTest, StartsBehindTheLoadingCanvasShowsNoMoneyAndSavesAnEmptySto
   Seconds(0.2);
   EXPECT_FALSE(loading.ActiveSelf());
   EXPECT_TRUE(hub.IsRunning());
-  Seconds(1.4);  // 3.5 s in all: the first save has come, with the tutorial's first step
-  EXPECT_EQ(store->Get(GameSystem::SettingsEntry), std::string("{\"Tutorial\":0}"));
+  Seconds(1.4);  // 3.5 s in all: the first save has come
+  // The purchase areas write their start prices when they are created, the tutorial its first step.
+  EXPECT_EQ(store->Get(GameSystem::SettingsEntry), std::string("{\"shelf2\":50,\"cashierClerk\":100,\"Tutorial\":0}"));
   EXPECT_EQ(Part<Text>("moneyText").GetText(), "$0");
+  EXPECT_EQ(Part<Text>("shelf2AreaPrice").GetText(), "50");
+  EXPECT_EQ(Part<Text>("clerkAreaPrice").GetText(), "100");
+  EXPECT_FALSE(shop.Get("shelves2").ActiveSelf()) << "the second shelves wait for their area";
+  EXPECT_FALSE(shop.Get("cashierClerk").ActiveSelf()) << "the clerk waits for its area";
   // Its own first build when it started, then the rebuild the scene data requests at the first poll.
   EXPECT_GE(surface.BuildCount(), 2);
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << ErrorLines();
 }
 
 TEST_F(ShopSceneTest, MoneyCollectedAtThePileFliesCoinsOverTheShopToTheLabel) {
+  Load();
   Seconds(2.1);
   GameSystem& hub = Part<GameSystem>("gameSystem");
   SceneObject& canvas = shop.Get("moneyCanvas");
@@ -120,6 +219,7 @@ TEST_F(ShopSceneTest, MoneyCollectedAtThePileFliesCoinsOverTheShopToTheLabel) {
 }
 
 TEST_F(ShopSceneTest, EveryRendererIsDrawableAndTheCharacterIsOnScreen) {
+  Load("{\"shelf2\":0,\"cashierClerk\":0}");  // everything shown, the second shelves and the clerk too
   std::vector<const MeshRenderer*> renderers;
   for (const auto& root : scene.Roots()) CollectRenderers(*root, renderers);
   for (const auto& root : shop.templates) CollectRenderers(root.Get(), renderers);
@@ -151,7 +251,8 @@ TEST_F(ShopSceneTest, EveryRendererIsDrawableAndTheCharacterIsOnScreen) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << ErrorLines();
 }
 
-TEST_F(ShopSceneTest, EachTutorialCameraFramesItsStationAndThePadsAroundIt) {
+TEST_F(ShopSceneTest, EachStationCameraFramesItsStationAndThePadsAroundIt) {
+  Load();
   struct Case {
     const char* camera;
     std::vector<const char*> inView;
@@ -162,12 +263,13 @@ TEST_F(ShopSceneTest, EachTutorialCameraFramesItsStationAndThePadsAroundIt) {
       {"firstBookShelfCam", {"bookShelf1", "bookShelf1Stock"}},
       {"cashierCam", {"cashDesk", "cashPoint", "cashierPad", "moneyPile"}},
       {"upgradeCam", {"upgradeZone"}},
+      {"counterCam", {"cashDesk", "cashPoint", "cashierPad"}},  // the cashier's own close-up
   };
   scene.System<CameraSystem>().SetBlendSeconds(0);
   Frames(1);
   for (const Case& c : cases) {
     VirtualCamera& camera = Part<VirtualCamera>(c.camera);
-    EXPECT_EQ(camera.Priority(), 5) << c.camera << " waits below the follow camera until the tutorial raises it";
+    EXPECT_EQ(camera.Priority(), 5) << c.camera << " waits below the follow camera until it is raised";
     camera.SetPriority(20);
     Frames(1);
     ASSERT_EQ(scene.System<CameraSystem>().Live(), &camera);
@@ -184,22 +286,34 @@ TEST_F(ShopSceneTest, EachTutorialCameraFramesItsStationAndThePadsAroundIt) {
   EXPECT_EQ(scene.System<CameraSystem>().Live(), &Part<VirtualCamera>("followCam"));
 }
 
-TEST_F(ShopSceneTest, TheRoadOfABookAndItsCustomerIsWalkable) {
+// Every spot someone stands on lies on the surface, with the agents' clearance, and the
+// character's round and the customers' road run leg by leg without a blocked stretch.
+void ShopSceneTest::ExpectWalkable(const std::vector<std::string>& shelves, bool areaShown) {
   Frames(1);  // the surface builds when it starts
   const NavMesh* mesh = scene.System<NavigationSystem>().Mesh();
   ASSERT_NE(mesh, nullptr) << ErrorLines();
 
-  // Every spot someone stands on lies on the surface: the character's and the customers' stops.
-  const char* spots[] = {"player",      "entrancePoint",   "exitPoint",        "blankBookPile",     "printerInput",
-                         "printerOutputPile", "bookShelf1Stock", "bookShelf2Stock", "bookShelf3Stock", "cashPoint",
-                         "cashierPad",  "moneyPile",       "upgradeZone"};
-  for (const char* id : spots) EXPECT_TRUE(mesh->IsOnMesh(Where(id))) << id << " at " << Where(id);
+  std::vector<std::string> spots = {"player",      "entrancePoint", "exitPoint", "blankBookPile", "printerInput",
+                                    "printerOutputPile", "cashPoint", "cashierPad", "moneyPile",   "upgradeZone",
+                                    "clerkArea"};
+  std::vector<std::string> customerRoad = {"entrancePoint"};
+  for (const std::string& shelf : shelves) {
+    spots.push_back(shelf + "Stock");
+    spots.push_back(shelf + "Sell");
+    customerRoad.push_back(shelf + "Sell");
+    // The unit itself (bookcase and display table) is an obstacle the customers walk around.
+    EXPECT_FALSE(mesh->IsOnMesh(Where(shelf) + Vector3{0, 0, -0.5f})) << shelf;
+  }
+  if (areaShown) spots.push_back("shelf2Area");
+  customerRoad.push_back("cashPoint");
+  customerRoad.push_back("exitPoint");
+  for (const std::string& id : spots) EXPECT_TRUE(mesh->IsOnMesh(Where(id))) << id << " at " << Where(id);
+  EXPECT_FALSE(mesh->IsOnMesh(Where("cashDesk"))) << "customers walk around the counter";
 
-  // The character's round and the customer's road, leg by leg, without a blocked stretch.
-  const std::vector<std::vector<const char*>> roads = {
+  const std::vector<std::vector<std::string>> roads = {
       {"player", "blankBookPile", "printerInput", "printerOutputPile", "bookShelf1Stock", "bookShelf3Stock",
        "cashierPad", "moneyPile", "upgradeZone"},
-      {"entrancePoint", "bookShelf1Stock", "bookShelf2Stock", "bookShelf3Stock", "cashPoint", "exitPoint"},
+      customerRoad,
   };
   for (const auto& road : roads)
     for (std::size_t i = 1; i < road.size(); ++i) {
@@ -209,7 +323,19 @@ TEST_F(ShopSceneTest, TheRoadOfABookAndItsCustomerIsWalkable) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << ErrorLines();
 }
 
+TEST_F(ShopSceneTest, TheRoadOfABookAndItsCustomersIsWalkable) {
+  Load();
+  ExpectWalkable({"bookShelf1", "bookShelf2", "bookShelf3"}, true);
+}
+
+TEST_F(ShopSceneTest, TheSecondShelvesStandOnTheWalkableSurfaceOnceBought) {
+  Load("{\"shelf2\":0}");
+  EXPECT_TRUE(shop.Get("shelves2").ActiveSelf());
+  ExpectWalkable({"bookShelf1", "bookShelf2", "bookShelf3", "bookShelf4", "bookShelf5"}, false);
+}
+
 TEST_F(ShopSceneTest, ItemTemplatesCloneIntoItemsOfTheirKindAndSize) {
+  Load();
   Frames(1);
   const Vector3 book{0.75f, 0.15f, 0.75f};
   SceneObject& blank = scene.Clone(shop.Get("blankBookTemplate"));
@@ -228,5 +354,157 @@ TEST_F(ShopSceneTest, ItemTemplatesCloneIntoItemsOfTheirKindAndSize) {
   ASSERT_NE(note.GetComponent<Money>(), nullptr);
   const Vector3 noteSize = note.GetComponent<Money>()->Size();
   EXPECT_TRUE(noteSize.x > 0 && noteSize.y > 0 && noteSize.z > 0) << "notes stack by their size";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << ErrorLines();
+}
+
+TEST_F(ShopSceneTest, TheFormatDocumentsExampleLoads) {
+  const std::string doc = ReadFile(kFormatDoc);
+  const std::size_t open = doc.find("```json\n");
+  ASSERT_NE(open, std::string::npos) << "docs/scene-format.md opens with an example scene";
+  const std::size_t from = open + 8;
+  const std::string example = doc.substr(from, doc.find("```", from) - from);
+
+  const SceneLoadResult loaded = SceneLoader::LoadText(scene, example, "scene-format.md");
+  Player& player = *loaded.Get("player").GetComponent<Player>();
+  EXPECT_EQ(&player.bag.Get(), loaded.Get("playerStack").GetComponent<Bag>());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << ErrorLines();
+}
+
+TEST_F(ShopSceneTest, APlayerRunsTheShopFromTheFirstBlankBookToTheSecondShelvesAndTheClerk) {
+  Load();
+  GameSystem& hub = Part<GameSystem>("gameSystem");
+  Transform& character = shop.Get("player").GetTransform();
+  Bag& carried = Part<Bag>("playerStack");
+  Bag& blankPile = Part<Bag>("blankBookStack");
+  Bag& printerTray = Part<Bag>("printerInputStack");
+  Bag& printedPile = Part<Bag>("printerOutputStack");
+  Bag& shelf1 = Part<Bag>("bookShelf1Stack");
+  Bag& moneyPile = Part<Bag>("moneyStack");
+  const auto customers = [this] { return scene.FindAll<Customer>().size(); };
+  Seconds(2.1);  // past the loading screen
+
+  // Blank books come out of the machine onto its pile and onto the character's back.
+  ASSERT_TRUE(WalkTo("blankBookPile"));
+  EXPECT_GT(blankPile.Count() + carried.Count(), 0) << "the pile has made books while the character walked there";
+  ASSERT_TRUE(Until([&] { return carried.Count() == 6; }, 15)) << "six fit on the back at the first level";
+  EXPECT_EQ(carried.GetCount<BlankBook>(), 6);
+
+  // The printer's tray takes them; the printer turns them into printed books on its output pile.
+  ASSERT_TRUE(WalkTo("printerInput"));
+  ASSERT_TRUE(Until([&] { return carried.Count() == 0; }, 5));
+  EXPECT_GT(printerTray.Count() + printedPile.Count(), 0);
+  ASSERT_TRUE(Until([&] { return printedPile.GetCount<PrintedBook>() == 6; }, 25)) << printedPile.Count();
+  EXPECT_EQ(printerTray.Count(), 0);
+
+  // The printed books go onto the character's back, then onto the first shelf's table.
+  ASSERT_TRUE(WalkTo("printerOutputPile"));
+  ASSERT_TRUE(Until([&] { return carried.GetCount<PrintedBook>() == 6; }, 5));
+  EXPECT_EQ(printedPile.Count(), 0);
+  ASSERT_TRUE(WalkTo("bookShelf1Stock"));
+  ASSERT_TRUE(Until([&] { return carried.Count() == 0; }, 5));
+  EXPECT_EQ(shelf1.GetCount<PrintedBook>(), 6);
+
+  // A stocked shelf brings customers (the first at 7.5 s, then one per 2.5 s tick), who take books.
+  ASSERT_TRUE(Until([&] { return customers() > 0; }, 3)) << "a customer comes in once a shelf holds books";
+  const Ref<Customer> first(scene.FindAll<Customer>().front());
+  ASSERT_TRUE(Until([&] { return shelf1.Count() < 6; }, 15)) << "customers take books from the shelf";
+
+  // Rounds of the loop: fetch, print and stock more books, serve at the counter whoever queues and
+  // collect the money, until the balance buys an upgrade.
+  SceneObject& waitMarker = shop.Get("waitMarker");
+  bool sawQueue = false, sawMarker = false, firstLeft = false;
+  int earned = 0;
+  int notesLeftBehind = 0;  // on the money pile when the character last left the counter
+  for (int round = 0; round < 6 && hub.GetMoney() < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    if (round > 0) {
+      ASSERT_TRUE(WalkTo("blankBookPile"));
+      ASSERT_TRUE(Until([&] { return carried.Count() == 6; }, 15));
+      ASSERT_TRUE(WalkTo("printerInput"));
+      ASSERT_TRUE(Until([&] { return carried.Count() == 0; }, 5));
+      ASSERT_TRUE(Until([&] { return printedPile.Count() == 6; }, 25));
+      ASSERT_TRUE(WalkTo("printerOutputPile"));
+      ASSERT_TRUE(Until([&] { return carried.Count() == 6; }, 5));
+      ASSERT_TRUE(WalkTo("bookShelf1Stock"));
+      ASSERT_TRUE(Until([&] { return carried.Count() == 0; }, 5));
+    }
+    // The counter: round the north end of the desk to the character's side.
+    ASSERT_TRUE(WalkTo(Vector3{9.0f, 0, 0.5f}));
+    EXPECT_EQ(moneyPile.Count(), notesLeftBehind) << "nobody is served while the character is away";
+    ASSERT_TRUE(WalkTo("cashierPad"));
+    const int before = moneyPile.Count();
+    const bool paid = Until(
+        [&] {
+          sawQueue = sawQueue || Cashier::Singleton->GetQueueCount() > 0;
+          sawMarker = sawMarker || waitMarker.ActiveSelf();
+          return moneyPile.Count() > before && Cashier::Singleton->GetQueueCount() == 0;
+        },
+        30);
+    notesLeftBehind = moneyPile.Count();
+    if (!paid) continue;  // nobody has all their books yet: more books first
+    EXPECT_GE(moneyPile.Count() - before, 4) << "one note per book a customer came for, 4 or 5 each";
+    firstLeft = firstLeft || Until([&] { return !first.IsAlive(); }, 10);
+    // The money pile turns every note into one unit of balance.
+    const int notes = moneyPile.Count();
+    const int balance = hub.GetMoney();
+    ASSERT_TRUE(WalkTo("moneyPile"));
+    ASSERT_TRUE(Until([&] { return moneyPile.Count() == 0; }, 2));
+    EXPECT_EQ(hub.GetMoney(), balance + notes);
+    earned += notes;
+    notesLeftBehind = 0;
+  }
+  EXPECT_TRUE(sawQueue) << "customers queue at the cash point";
+  EXPECT_TRUE(sawMarker) << "the marker over the cash point shows while someone waits";
+  EXPECT_TRUE(firstLeft) << "a served customer walks out and is gone";
+  ASSERT_GE(hub.GetMoney(), 10) << "earned " << earned;
+  EXPECT_EQ(Part<Text>("moneyText").GetText(), "$" + std::to_string(hub.GetMoney()));
+
+  // The upgrade zone opens its window, whose buttons all lie on screen where a tap finds them.
+  ASSERT_TRUE(WalkTo("upgradeZone"));
+  Frames(2);
+  ASSERT_TRUE(shop.Get("upgradeWindow").ActiveSelf());
+  const UiSystem& ui = scene.System<UiSystem>();
+  for (const char* id : {"capacityButton", "createSpeedButton", "printerSpeedButton", "upgradeClose"}) {
+    const Button& b = Part<Button>(id);
+    const UiRect r = b.ScreenRect();
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= ui.ScreenWidth() && r.y + r.height <= ui.ScreenHeight())
+        << id << " lies off screen";
+    EXPECT_EQ(ui.FindButtonAt(r.Center()), &b) << id << " is covered or not interactable";
+  }
+  EXPECT_EQ(Part<Text>("capacityPrice").GetText(), "10");
+  EXPECT_EQ(Part<Text>("createSpeedPrice").GetText(), "10");
+  EXPECT_EQ(Part<Text>("printerSpeedPrice").GetText(), "10");
+  const int money = hub.GetMoney();
+  EXPECT_TRUE(Part<Button>("capacityButton").Click());
+  EXPECT_EQ(hub.GetSetting("YourCapacityLevel", 0), 1);
+  EXPECT_EQ(carried.maxCount, 11) << "the character's stack grows with the level at once";
+  EXPECT_EQ(hub.GetMoney(), money - 10);
+  EXPECT_EQ(Part<Text>("capacityPrice").GetText(), "30");
+  EXPECT_TRUE(Part<Button>("upgradeClose").Click());
+  EXPECT_FALSE(shop.Get("upgradeWindow").ActiveSelf());
+
+  // Paying off the "shelf2" area reveals the second shelves, which join the shop: the registry
+  // lists them and the walkable surface is rebuilt around them.
+  hub.AddMoney(50, character);  // the balance of a longer game
+  ASSERT_TRUE(WalkTo("shelf2Area"));
+  ASSERT_TRUE(Until([&] { return !shop.Get("shelf2Area").ActiveSelf(); }, 6)) << hub.GetMoney();
+  EXPECT_EQ(hub.GetSetting("shelf2", -1), 0);
+  EXPECT_TRUE(shop.Get("shelves2").ActiveSelf());
+  Seconds(0.6);  // the rebuild poll's next tick
+  EXPECT_EQ(BookShelfManager::BookShelves[ItemType::PrintedBook].size(), 5u);
+  const NavMesh* mesh = scene.System<NavigationSystem>().Mesh();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_FALSE(mesh->IsOnMesh(Where("bookShelf4") + Vector3{0, 0, -0.5f})) << "customers now walk around them";
+  EXPECT_TRUE(mesh->IsOnMesh(Where("bookShelf4Sell")));
+
+  // Paying off the clerk's area puts the clerk behind the counter, and the tutorial, which waits for
+  // that area, finishes.
+  hub.AddMoney(100, character);
+  ASSERT_TRUE(WalkTo(Vector3{10.5f, 0, 0.5f}));
+  ASSERT_TRUE(WalkTo("clerkArea"));
+  ASSERT_TRUE(Until([&] { return !shop.Get("clerkArea").ActiveSelf(); }, 8)) << hub.GetMoney();
+  EXPECT_TRUE(shop.Get("cashierClerk").ActiveSelf());
+  EXPECT_TRUE(Until([&] { return hub.GetSetting("Tutorial", -1) == 5; }, 3));
+
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << ErrorLines();
 }
