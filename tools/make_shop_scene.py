@@ -463,7 +463,9 @@ objects.append(obj("player", "Player", PLAYER, tag="Player", components=[
     comp("CapsuleCollider", center=[0, 0.85, 0], radius=0.35, height=1.7),
     comp("Animator", controller="character", speed=1),
     comp("Player", bag=ref("playerStack"), playerMove=ref("player")),
-    comp("PlayerMove", joystick=ref("joystick"), animator=ref("player"), speed=[5, 4])],
+    comp("PlayerMove", joystick=ref("joystick"), animator=ref("player"), speed=[5, 4]),
+    # The walls and counters stop the character: its position stays on the walkable surface.
+    comp("SurfaceClamp")],
     children=figure([0.25, 0.45, 0.85], [0.96, 0.80, 0.66], [0.35, 0.22, 0.12]) + [
         stack("playerStack", (0, 0.62, -0.69), rot=(0, 180, 0), kinds=["BlankBook", "PrintedBook"], max_count=6,
               x=1, z=1, origin=(0, BOOK[1] / 2, 0)),

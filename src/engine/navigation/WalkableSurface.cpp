@@ -126,11 +126,24 @@ void NavigationSystem::OnFrameBegin() {
   }
 }
 
+void SurfaceClamp::OnFrame() {
+  const auto* nav = GetScene().FindSystem<NavigationSystem>();
+  const NavMesh* mesh = nav ? nav->Mesh() : nullptr;
+  if (!mesh) return;
+  Transform& t = GetTransform();
+  const Vector3 p = t.Position();
+  const auto nearest = mesh->FindNearestPoint(p, {3.0f, 2.0f, 3.0f});
+  if (!nearest) return;
+  const float dx = nearest->x - p.x, dz = nearest->z - p.z;
+  if (dx * dx + dz * dz > 1e-8f) t.SetPosition({nearest->x, p.y, nearest->z});
+}
+
 void RegisterNavigationComponents() {
   auto& r = ComponentRegistry::Instance();
   r.Register<NavigationMark>("NavigationMark");
   r.Register<WalkableSurface>("WalkableSurface");
   r.Register<NavAgent>("NavAgent");
+  r.Register<SurfaceClamp>("SurfaceClamp");
 }
 
 }  // namespace engine

@@ -99,6 +99,19 @@ class NavAgent final : public Component {
   std::optional<Vector3> destination_;
 };
 
+/// Keeps its object on the walkable surface: after the frame callbacks of the usual order have
+/// moved it, a position off the surface (into a counter, through a wall) is taken back to the
+/// nearest point of the surface, horizontally. This is what stops a character whose movement
+/// writes its position directly, as a physics body would. Without a surface it does nothing.
+class SurfaceClamp final : public Component {
+ public:
+  /// After every order-0 frame callback (the movement).
+  int ExecutionOrder() const override { return 1000; }
+  template <class V>
+  void Fields(V&) {}
+  void OnFrame() override;
+};
+
 /// Owns the crowd; created on first use.
 class NavigationSystem final : public SceneSystem {
  public:

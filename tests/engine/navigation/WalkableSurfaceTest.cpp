@@ -73,3 +73,20 @@ TEST_F(WalkableSurfaceTest, NoWalkableFloorIsAClearErrorAndNegativeSpeedStops) {
   EXPECT_EQ(agent.Speed(), 0.0f);
   EXPECT_EQ(log.Count(LogLevel::Error, "\"speed\""), 1);
 }
+
+TEST_F(WalkableSurfaceTest, AClampedObjectIsTakenBackOntoTheSurfaceButNotMovedWhileOnIt) {
+  Mark("floor", NavigationMarkKind::Floor, {0, -0.5f, 0}, {10, 1, 10});
+  Mark("counter", NavigationMarkKind::Obstacle, {0, 1, 0}, {2, 2, 2});
+  scene.CreateObject("surface").AddComponent<WalkableSurface>();
+  SceneObject& body = scene.CreateObject("character");
+  body.AddComponent<SurfaceClamp>();
+  body.GetTransform().SetPosition({-3, 0, -3});
+  Frames(1);
+  EXPECT_EQ(body.GetTransform().Position(), Vector3(-3, 0, -3));
+  body.GetTransform().SetPosition({6, 0, 0});  // walked out through the wall
+  Frames(1);
+  EXPECT_NEAR(body.GetTransform().Position().x, 4.7f, 0.1f) << "the floor edge less the agent radius";
+  body.GetTransform().SetPosition({0.2f, 0, 0});  // into the counter
+  Frames(1);
+  EXPECT_GT(std::fabs(body.GetTransform().Position().x) + std::fabs(body.GetTransform().Position().z), 1.0f);
+}
