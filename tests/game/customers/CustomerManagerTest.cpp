@@ -20,7 +20,7 @@ class CustomerManagerTest : public ShopTest {
     scene.BeginBatch();
     shopperTemplate = &MakeCustomer(scene.CreateTemplate("shopper"));
     spawner = &scene.CreateObject("spawner").AddComponent<CustomerManager>();
-    if (withTemplate) SetSceneField(*spawner, "customerTemplates", std::vector<Component*>{shopperTemplate});
+    if (withTemplate) SetField(*spawner, "customerTemplates", std::vector<Component*>{shopperTemplate});
     scene.EndBatch();
   }
 };

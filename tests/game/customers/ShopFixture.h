@@ -20,7 +20,7 @@
 #include "game/items/Bag.h"
 #include "game/items/Money.h"
 #include "game/items/PrintedBook.h"
-#include "game/items/SceneData.h"
+#include "support/FieldSetter.h"
 #include "game/progress/GameInjector.h"
 #include "game/zones/BookShelf.h"
 #include "game/zones/BuyUpgradeArea.h"
@@ -84,7 +84,7 @@ class ShopTest : public GameTest {
     Bag& bag = holder.AddComponent<Bag>();
     bag.initialTransform = origin.GetTransform();
     bag.maxCount = capacity;
-    SetSceneField(bag, "itemTypes", kinds);
+    SetField(bag, "itemTypes", kinds);
     return bag;
   }
 

@@ -11,7 +11,7 @@
 #include "game/items/Money.h"
 #include "game/items/PrintedBook.h"
 #include "game/player/PlayerTiming.h"
-#include "game/items/SceneData.h"
+#include "support/FieldSetter.h"
 #include "support/SceneFixture.h"
 #include "utility/core/ScriptedRandom.h"
 
@@ -66,9 +66,9 @@ class BagTest : public SceneTest {
     bag.maxCount = data.maxCount;
     bag.maxXStack = data.maxXStack;
     bag.maxZStack = data.maxZStack;
-    SetSceneField(bag, "itemTypes", data.kinds);
-    SetSceneField(bag, "randomizeY", data.randomizeY);
-    SetSceneField(bag, "itemSpacing", data.spacing);
+    SetField(bag, "itemTypes", data.kinds);
+    SetField(bag, "randomizeY", data.randomizeY);
+    SetField(bag, "itemSpacing", data.spacing);
     scene.EndBatch();
     return bag;
   }
@@ -78,7 +78,7 @@ class BagTest : public SceneTest {
     SceneObject& object = scene.CreateObject("item " + std::to_string(++made_));
     object.GetTransform().SetPosition({50, 0, 0});
     T& item = object.AddComponent<T>();
-    SetSceneField(item, "size", size);
+    SetField(item, "size", size);
     return item;
   }
 

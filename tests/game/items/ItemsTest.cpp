@@ -14,7 +14,7 @@
 #include "game/items/BlankBook.h"
 #include "game/items/Money.h"
 #include "game/items/PrintedBook.h"
-#include "game/items/SceneData.h"
+#include "support/FieldSetter.h"
 #include "support/SceneFixture.h"
 #include "utility/core/ScriptedRandom.h"
 
@@ -38,8 +38,8 @@ class ItemsTest : public SceneTest {
       SceneObject& cover = scene.CreateObject("cover " + std::to_string(i), &book.GetTransform());
       renderers.push_back(&cover.AddComponent<MeshRenderer>());
     }
-    SetSceneField(printed, "coverRenderers", renderers);
-    SetSceneField(printed, "colors", colors);
+    SetField(printed, "coverRenderers", renderers);
+    SetField(printed, "colors", colors);
     return printed;
   }
 
@@ -79,9 +79,9 @@ TEST_F(ItemsTest, EachKindHasItsFixedTypeAndDefaultSizeAndReturnsTheSceneDataSiz
     SceneObject& tmpl = scene.CreateTemplate(std::string(c.name) + " template");
     GrabbableItem& fromData = c.add(tmpl);
     const Vector3 size{0.5f, 0.02f, 0.3f};
-    if (auto* b = dynamic_cast<BlankBook*>(&fromData)) SetSceneField(*b, "size", size);
-    if (auto* p = dynamic_cast<PrintedBook*>(&fromData)) SetSceneField(*p, "size", size);
-    if (auto* m = dynamic_cast<Money*>(&fromData)) SetSceneField(*m, "size", size);
+    if (auto* b = dynamic_cast<BlankBook*>(&fromData)) SetField(*b, "size", size);
+    if (auto* p = dynamic_cast<PrintedBook*>(&fromData)) SetField(*p, "size", size);
+    if (auto* m = dynamic_cast<Money*>(&fromData)) SetField(*m, "size", size);
     GrabbableItem& clone = scene.Clone(fromData);
     EXPECT_EQ(clone.Size(), size) << "the template's size reaches every clone";
     EXPECT_EQ(clone.Type(), c.type);
@@ -145,8 +145,8 @@ TEST_F(ItemsTest, AnUnsetCoverEntryIsReportedAndTheOtherCoversAreStillPainted) {
   SceneObject& book = scene.CreateTemplate("Printed Book");
   PrintedBook& tmpl = book.AddComponent<PrintedBook>();
   MeshRenderer& cover = scene.CreateObject("cover", &book.GetTransform()).AddComponent<MeshRenderer>();
-  SetSceneField(tmpl, "coverRenderers", std::vector<MeshRenderer*>{nullptr, &cover});
-  SetSceneField(tmpl, "colors", std::vector<Color>{kBlue});
+  SetField(tmpl, "coverRenderers", std::vector<MeshRenderer*>{nullptr, &cover});
+  SetField(tmpl, "colors", std::vector<Color>{kBlue});
 
   LogCapture log;
   PrintedBook& made = scene.Clone(tmpl);

@@ -30,7 +30,7 @@ class LevelHooksTest : public ProductionTest {
     printerObject.SetActive(false);
     printer = &printerObject.AddComponent<ProductMachine>();
     printer->createTime = 1.5f;
-    SetSceneField(*printer, "seekTimes", std::vector<float>{0.35f});
+    SetField(*printer, "seekTimes", std::vector<float>{0.35f});
     printerHook = &scene.CreateObject("printer hook").AddComponent<BookPrinter>();
     SetRef(*printerHook, "machine", *printer);
   }

@@ -53,10 +53,10 @@ class ProductMachineTest : public ProductionTest {
     SetRef(*s.machine, "collectZone", *s.tray);
     SetRef(*s.machine, "productZone", *s.pile);
     s.machine->createTime = path.createTime;
-    SetSceneField(*s.machine, "seekPositions", Components(path.seek));
-    SetSceneField(*s.machine, "seekTimes", path.seekTimes);
-    SetSceneField(*s.machine, "deployPositions", Components(path.deploy));
-    SetSceneField(*s.machine, "deployTimes", path.deployTimes);
+    SetField(*s.machine, "seekPositions", Components(path.seek));
+    SetField(*s.machine, "seekTimes", path.seekTimes);
+    SetField(*s.machine, "deployPositions", Components(path.deploy));
+    SetField(*s.machine, "deployTimes", path.deployTimes);
     return s;
   }
   Path OnePointPath(Vector3 at, float createTime) {

@@ -16,7 +16,7 @@
 #include "game/items/Bag.h"
 #include "game/items/BlankBook.h"
 #include "game/items/PrintedBook.h"
-#include "game/items/SceneData.h"
+#include "support/FieldSetter.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
 #include "game/progress/GameInjector.h"
@@ -149,7 +149,7 @@ class ProductionTest : public GameTest {
     engine::SceneObject& origin = scene.CreateObject(name + " origin", &holder.GetTransform());
     Bag& bag = holder.AddComponent<Bag>();
     SetRef(bag, "initialTransform", origin.GetTransform());
-    SetSceneField(bag, "itemTypes", kinds);
+    SetField(bag, "itemTypes", kinds);
     SetField(bag, "randomizeY", false);
     bag.maxCount = capacity;
     bag.RefreshSize();
