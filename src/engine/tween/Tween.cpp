@@ -129,7 +129,7 @@ TweenRunner::State*& TweenRunner::LatestSlot(State& s) {
   return customLatest_[{s.target, s.channel}];
 }
 
-Tween TweenRunner::Add(Spec spec) {
+Tween TweenRunner::Add(Request request) {
   std::unique_ptr<State> state;
   if (!pool_.empty()) {
     state = std::move(pool_.back());
@@ -138,22 +138,22 @@ Tween TweenRunner::Add(Spec spec) {
     state = std::make_unique<State>();
   }
   State& s = *state;
-  s.target = spec.target;
-  s.targetMemory = spec.target->WeakSelf().lock();
+  s.target = request.target;
+  s.targetMemory = request.target->WeakSelf().lock();
   s.elapsed = 0;
-  s.duration = SecondsToMicros(spec.seconds);
+  s.duration = SecondsToMicros(request.seconds);
   s.startFrame = clock_.FrameCount();
   s.ease = Tween::DefaultEase;
-  s.kind = spec.kind;
+  s.kind = request.kind;
   s.ended = false;
   s.superseded = false;
-  s.from = spec.from;
-  s.to = spec.to;
-  s.fromRotation = spec.fromRotation;
-  s.toRotation = spec.toRotation;
+  s.from = request.from;
+  s.to = request.to;
+  s.fromRotation = request.fromRotation;
+  s.toRotation = request.toRotation;
   s.id = nextId_++;
-  s.channel = spec.channel;
-  s.apply = std::move(spec.apply);
+  s.channel = request.channel;
+  s.apply = std::move(request.apply);
   s.onComplete = nullptr;
   s.done.reset();
   s.groups.clear();

@@ -25,7 +25,7 @@ class TweenRunner final : public SceneSystem {
 
   /// What a tween writes. Transform kinds are kept inline (no closure per tween).
   enum class Kind { Position, LocalPosition, Rotation, LocalRotation, LocalScale, Custom };
-  struct Spec {
+  struct Request {
     Component* target = nullptr;
     int channel = 0;
     float seconds = 0;
@@ -35,7 +35,7 @@ class TweenRunner final : public SceneSystem {
     // Custom kinds only: evaluated with eased progress in [0, 1]; writes the value.
     std::function<void(float)> apply;
   };
-  Tween Add(Spec spec);
+  Tween Add(Request request);
   std::size_t ActiveCount() const { return active_; }
 
   void OnTweens() override;
