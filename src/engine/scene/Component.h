@@ -54,7 +54,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool IsCreated() const { return created_; }
   bool IsStarted() const { return started_; }
   /// Active in the hierarchy and not destroyed.
-  bool IsActiveAndAlive() const;
+  bool IsActiveAndAlive() const { return !destroyed_ && active_; }
   /// The registered type name, or the C++ class name when the type is not registered.
   std::string TypeName() const;
   const ComponentType* Type() const { return type_; }

@@ -86,7 +86,6 @@ SceneObject& Component::Object() const {
 
 Transform& Component::GetTransform() const { return *Object().transform_; }
 Scene& Component::GetScene() const { return *Object().scene_; }
-bool Component::IsActiveAndAlive() const { return !destroyed_ && active_; }
 
 std::string Component::TypeName() const { return type_ ? type_->name : DemangledTypeName(typeid(*this)); }
 
