@@ -69,6 +69,58 @@ class FieldSetter final : public engine::FieldVisitor {
   bool listElement_ = false;  // visiting one element of a list (elements have no name)
 };
 
+/// Reads one plain field (or a list of them) through the field declaration.
+template <class T>
+class FieldGetter final : public engine::FieldVisitor {
+ public:
+  explicit FieldGetter(std::string_view name, bool listElement = false) : name_(name), listElement_(listElement) {}
+  bool found = false;
+  T value{};
+  void Visit(const char* n, bool& v) override { Get(n, v); }
+  void Visit(const char* n, int& v) override { Get(n, v); }
+  void Visit(const char* n, float& v) override { Get(n, v); }
+  void Visit(const char* n, std::string& v) override { Get(n, v); }
+  void Visit(const char* n, engine::Vector2& v) override { Get(n, v); }
+  void Visit(const char* n, engine::Vector3& v) override { Get(n, v); }
+  void Visit(const char* n, engine::Color& v) override { Get(n, v); }
+  void VisitEnum(const char* n, engine::EnumField& f) override {
+    if constexpr (std::is_enum_v<T>)
+      if (Matches(n)) value = static_cast<T>(f.value), found = true;
+  }
+  void VisitRef(const char*, engine::RefField&) override {}
+  void VisitList(const char* n, engine::ListField& f) override {
+    if constexpr (IsVector<T>::value) {
+      if (!Matches(n)) return;
+      value.clear();
+      for (std::size_t i = 0; i < f.Size(); ++i) {
+        FieldGetter<typename T::value_type> element({}, true);
+        f.VisitElement(i, element);
+        value.push_back(element.value);
+      }
+      found = true;
+    }
+  }
+  void VisitRecord(const char*, engine::RecordField& f) override { f.VisitFields(*this); }
+
+ private:
+  bool Matches(const char* n) const { return listElement_ ? n == nullptr : (n && name_ == n); }
+  template <class U>
+  void Get(const char* n, U& v) {
+    if constexpr (std::is_same_v<U, T>)
+      if (Matches(n)) value = v, found = true;
+  }
+  std::string_view name_;
+  bool listElement_;
+};
+
+template <class T, class C>
+T GetField(C& component, std::string_view name) {
+  FieldGetter<T> getter(name);
+  component.Fields(getter);
+  if (!getter.found) throw std::logic_error("GetField: no field named " + std::string(name) + " of that type");
+  return getter.value;
+}
+
 template <class C, class T>
 void SetField(C& component, std::string_view name, const T& value) {
   FieldSetter<T> setter(name, value);
@@ -86,5 +138,6 @@ void SetRef(C& component, std::string_view name, T& target) {
 
 }  // namespace testing_support
 
+using testing_support::GetField;
 using testing_support::SetField;
 using testing_support::SetRef;

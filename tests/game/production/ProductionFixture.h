@@ -64,40 +64,9 @@ class TemplateListWriter final : public engine::FieldVisitor {
   bool inElement_ = false;
 };
 
-// Reads a list of floats through a component's field declaration.
-class FloatListReader final : public engine::FieldVisitor {
- public:
-  explicit FloatListReader(std::string_view name) : name_(name) {}
-  std::vector<float> values;
-  void Visit(const char*, bool&) override {}
-  void Visit(const char*, int&) override {}
-  void Visit(const char* n, float& v) override {
-    if (inList_ && !n) values.push_back(v);
-  }
-  void Visit(const char*, std::string&) override {}
-  void Visit(const char*, engine::Vector2&) override {}
-  void Visit(const char*, engine::Vector3&) override {}
-  void Visit(const char*, engine::Color&) override {}
-  void VisitEnum(const char*, engine::EnumField&) override {}
-  void VisitRef(const char*, engine::RefField&) override {}
-  void VisitList(const char* n, engine::ListField& f) override {
-    if (!n || name_ != n) return;
-    inList_ = true;
-    for (std::size_t i = 0; i < f.Size(); ++i) f.VisitElement(i, *this);
-    inList_ = false;
-  }
-  void VisitRecord(const char*, engine::RecordField&) override {}
-
- private:
-  std::string_view name_;
-  bool inList_ = false;
-};
-
 template <class C>
 std::vector<float> ReadFloats(C& component, std::string_view name) {
-  FloatListReader reader(name);
-  component.Fields(reader);
-  return reader.values;
+  return GetField<std::vector<float>>(component, name);
 }
 
 class ProductionTest : public GameTest {

@@ -15,30 +15,6 @@
 
 namespace purchase_testing {
 
-// Reads one bool field through a component's field declaration (the hub keeps its rebuild
-// request in a serialized field of its own).
-class BoolFieldReader final : public engine::FieldVisitor {
- public:
-  explicit BoolFieldReader(std::string_view name) : name_(name) {}
-  std::optional<bool> value;
-  void Visit(const char* n, bool& v) override {
-    if (n && name_ == n) value = v;
-  }
-  void Visit(const char*, int&) override {}
-  void Visit(const char*, float&) override {}
-  void Visit(const char*, std::string&) override {}
-  void Visit(const char*, engine::Vector2&) override {}
-  void Visit(const char*, engine::Vector3&) override {}
-  void Visit(const char*, engine::Color&) override {}
-  void VisitEnum(const char*, engine::EnumField&) override {}
-  void VisitRef(const char*, engine::RefField&) override {}
-  void VisitList(const char*, engine::ListField&) override {}
-  void VisitRecord(const char*, engine::RecordField&) override {}
-
- private:
-  std::string_view name_;
-};
-
 class PurchaseTest : public GameTest {
  protected:
   engine::SceneObject* character = nullptr;
@@ -96,9 +72,7 @@ class PurchaseTest : public GameTest {
     return names;
   }
   bool RebuildRequested() const {
-    BoolFieldReader reader("buildNavMesh");
-    hub->Fields(reader);
-    return reader.value.value();
+    return GetField<bool>(*hub, "buildNavMesh");
   }
 };
 
