@@ -39,7 +39,8 @@ int Run(const app::AppOptions& options, const char* argv0, std::chrono::steady_c
   } catch (const engine::StorageError& e) {
     throw app::StartupError(e.what());
   }
-  session.editor = !options.headless;
+  // The desktop is no editor: the mouse is a finger (TouchTracker), so the game plays as on a phone.
+  session.editor = false;
   app::GameSession game(session);
   engine::Log::Info("bookshop: playing " + game.ScenePath().string() + ", progress in " + game.StoreFile().string());
 

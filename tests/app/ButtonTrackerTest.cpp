@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {Down(150, 120, 1), Down(300, 140, 2), Up(300, 140, 2), Up(150, 120, 1)},
                   {kClose, kBuy}},
         ClickCase{"ReleaseOfAnotherPointerDoesNotClick", {Down(150, 120, 1), Up(150, 120, 2)}, {}},
-        ClickCase{"TheFarEdgeIsOutside", {Down(299.5f, 179.5f), Up(100, 180)}, {}}),
+        ClickCase{"TheFarEdgeIsOutside", {Down(299.5f, 179.5f), Up(100, 180)}, {}},
+        ClickCase{"ACancelledPressClicksNothing", {Down(150, 120), At(PointerPhase::Cancel, 0, 0, kMouse), Up(150, 120)},
+                  {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ButtonTracker, PressAndReleaseInDifferentFramesClicksOnTheReleaseFrame) {

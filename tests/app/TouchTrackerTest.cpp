@@ -42,7 +42,7 @@ TEST_F(TouchTrackerTest, MousePressIsOneTouchThroughItsPhases) {
   engine::InputSnapshot s = Next({{PointerPhase::Down, kMouse, 10, 20}}, true);
   ASSERT_EQ(Phases(s), std::vector<TouchPhase>{TouchPhase::Began});
   EXPECT_EQ(s.touches[0].position, (engine::Vector2{10, 20}));
-  EXPECT_TRUE(s.mouseButtonDown);
+  EXPECT_FALSE(s.mouseButtonDown) << "the game sees the mouse as a finger only";
   EXPECT_EQ(s.mousePosition, (engine::Vector2{10, 20}));
 
   EXPECT_EQ(Phases(Next({}, true)), std::vector<TouchPhase>{TouchPhase::Stationary});
@@ -65,11 +65,8 @@ TEST_F(TouchTrackerTest, MouseMovingWithNoButtonIsNoTouch) {
 
 TEST_F(TouchTrackerTest, AClickWithinOneFrameBeginsNowAndEndsInTheNext) {
   const engine::InputSnapshot first = Next({{PointerPhase::Down, kMouse, 1, 1}, {PointerPhase::Up, kMouse, 2, 2}}, false);
-  EXPECT_EQ(Phases(first), std::vector<TouchPhase>{TouchPhase::Began});
-  EXPECT_TRUE(first.mouseButtonDown) << "the press shows for the frame it happened in";
-  const engine::InputSnapshot second = Next({}, false);
-  EXPECT_EQ(Phases(second), std::vector<TouchPhase>{TouchPhase::Ended});
-  EXPECT_FALSE(second.mouseButtonDown);
+  EXPECT_EQ(Phases(first), std::vector<TouchPhase>{TouchPhase::Began}) << "the press shows for the frame it happened in";
+  EXPECT_EQ(Phases(Next({}, false)), std::vector<TouchPhase>{TouchPhase::Ended});
   EXPECT_TRUE(Next({}, false).touches.empty());
 }
 
@@ -90,14 +87,23 @@ TEST_F(TouchTrackerTest, FingersKeepThePressOrderAndTakeTheSmallestFreeId) {
   EXPECT_EQ(s.touches[1].fingerId, 0) << "id 0 is free again once its Ended frame is over";
 }
 
-TEST_F(TouchTrackerTest, WithNoMouseButtonHeldTheMouseFieldsFollowTheFirstFinger) {
-  engine::InputSnapshot s = Next({{PointerPhase::Down, kFinger, 50, 60}}, false, {kFinger});
-  EXPECT_TRUE(s.mouseButtonDown);
-  EXPECT_EQ(s.mousePosition, (engine::Vector2{50, 60}));
-  s = Next({{PointerPhase::Down, kMouse, 5, 5}}, true, {kFinger});
-  EXPECT_EQ(s.mousePosition, (engine::Vector2{5, 5})) << "a held mouse button is the mouse";
-  s = Next({{PointerPhase::Up, kMouse, 5, 5}, {PointerPhase::Up, kFinger, 51, 61}}, false);
-  EXPECT_FALSE(s.mouseButtonDown) << "the finger has lifted";
+TEST_F(TouchTrackerTest, CancelEndsEveryPressForOneFrameAndLaterStepsOfThemAreIgnored) {
+  Next({{PointerPhase::Down, kMouse, 1, 1}, {PointerPhase::Down, kFinger, 2, 2}}, true, {kFinger});
+  // The window lost the focus: the button and the finger are no longer held as far as it knows.
+  engine::InputSnapshot s = Next({{PointerPhase::Cancel, kMouse, 1, 1}}, false);
+  EXPECT_EQ(Phases(s), (std::vector<TouchPhase>{TouchPhase::Cancelled, TouchPhase::Cancelled}));
+  // The focus is back with the button still down, and it moves and lifts: that press is over.
+  EXPECT_TRUE(Next({{PointerPhase::Move, kMouse, 9, 9}}, true).touches.empty());
+  EXPECT_TRUE(Next({{PointerPhase::Up, kMouse, 9, 9}}, false).touches.empty());
+  EXPECT_EQ(Phases(Next({{PointerPhase::Down, kMouse, 3, 3}}, true)), std::vector<TouchPhase>{TouchPhase::Began});
+}
+
+TEST_F(TouchTrackerTest, APressBegunInTheFrameOfACancelStillShowsItsBegan) {
+  const engine::InputSnapshot first =
+      Next({{PointerPhase::Down, kMouse, 1, 1}, {PointerPhase::Cancel, kMouse, 1, 1}}, false);
+  EXPECT_EQ(Phases(first), std::vector<TouchPhase>{TouchPhase::Began});
+  EXPECT_EQ(Phases(Next({}, false)), std::vector<TouchPhase>{TouchPhase::Cancelled});
+  EXPECT_TRUE(Next({}, false).touches.empty());
 }
 
 TEST_F(TouchTrackerTest, APressTheWindowNoLongerHoldsEndsWithoutItsRelease) {

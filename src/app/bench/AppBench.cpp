@@ -10,7 +10,7 @@
 //   BM_Headless           simulated seconds per wall second of the headless run (goal: at least 2,000).
 // The window benchmarks need a display: X11, xvfb-run, or SDL_VIDEODRIVER=offscreen (EGL).
 //
-//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=8 build/release/app_bench
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=8 build/release/src/app/app_bench
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -72,6 +72,7 @@ void BM_ShopFrame(benchmark::State& state) {
   options.hidden = true;
   options.vsync = false;
   options.msaaSamples = 0;
+  options.allowOffscreen = true;  // nothing is shown: the frames are only timed
   std::optional<app::Window> window;
   try {
     window.emplace(options);
@@ -98,7 +99,7 @@ void BM_ShopFrame(benchmark::State& state) {
     app::AddWorld(scene, frame);
     ui.Add(scene, frame);
     renderer.Render(frame, width, height);
-    overlay.Render(frame.overlay, input, width, height, 1.0f / 60.0f);
+    overlay.Render(frame.overlay, input, width, height, width, height, 1.0f / 60.0f);
     app::gl::Finish();
     meshes = frame.meshes.size();
   }

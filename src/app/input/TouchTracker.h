@@ -1,9 +1,11 @@
 #pragma once
 // Turns the window's pointer steps into what the engine's input step expects: the touches of one
-// frame with their phases, and the mouse. The left mouse button counts as one more finger, because
-// on the desktop the mouse stands in for the finger: the touch dispatcher follows the mouse fields
-// (Host::IsEditor) while the joystick takes the first touch, and both see the same press.
+// frame with their phases. The desktop runs the game as a touch device does: the left mouse button
+// is one more finger, and the game sees it only as a touch, never as a mouse button, so the touch
+// dispatcher and the joystick read the same press in the same way, and the frame in which it lifts
+// (its touch Ended) reports nothing to the dispatcher, as on a phone.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/platform/InputFrame.h"
@@ -15,10 +17,11 @@ class TouchTracker {
  public:
   /// The snapshot of the frame whose window input is `input`: one touch per pointer held (in the
   /// order they went down), Began in its first frame, Moved when it moved, else Stationary, and
-  /// Ended for one frame after it lifts. A press and release within one frame still shows: Began
-  /// now, Ended the next frame. A pointer the window no longer reports as held (a lost release)
-  /// ends too. Finger ids are the smallest free ones from 0, reused after the Ended frame. While
-  /// no mouse button is held, the mouse fields follow the first finger down.
+  /// Ended for one frame after it lifts, or Cancelled for one frame after a Cancel event. A press
+  /// and release within one frame still shows: Began now, Ended the next frame. A pointer the
+  /// window no longer reports as held (a lost release) ends too. Finger ids are the smallest free
+  /// ones from 0, reused after the last frame of the press. The mouse position is the mouse's;
+  /// the mouse button always reads up.
   engine::InputSnapshot Update(const InputFrame& input);
 
  private:
@@ -27,7 +30,7 @@ class TouchTracker {
     int fingerId;
     engine::Vector2 position;
     engine::TouchPhase phase;
-    bool lifted;  // released: reports Ended at its next report
+    std::optional<engine::TouchPhase> ending;  // Ended or Cancelled at its next report
   };
   int FreeFingerId() const;
 

@@ -9,7 +9,9 @@
 
 namespace app {
 
-enum class PointerPhase { Down, Move, Up };
+/// Cancel ends every press at once, whatever its pointer: the window lost the keyboard focus, was
+/// minimised or was hidden, so no release may ever arrive.
+enum class PointerPhase { Down, Move, Up, Cancel };
 
 /// The pointer id of the mouse; fingers carry the touch device's own ids.
 inline constexpr std::int64_t kMousePointer = -1;
@@ -33,6 +35,8 @@ struct InputFrame {
   int width = 0, height = 0;   ///< drawable size in pixels
 
   engine::Vector2 mousePosition;
+  /// The left button as the window knows it: set by its button events, cleared when the window
+  /// loses the focus or the screen, and read afresh from the system when the window gets them back.
   bool mouseLeftDown = false;
   /// Mouse and finger steps of this frame, in arrival order. Mouse events that the system made up
   /// from touches are left out, so one finger never counts twice.

@@ -40,6 +40,14 @@ void RequestContext(int msaaSamples) {
 
 Window::Window(const WindowOptions& options) : sdl_(std::make_unique<Handles>()) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("SDL_Init(video)");
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!options.allowOffscreen && SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 &&
+      (asked == nullptr || *asked == '\0')) {
+    SDL_Quit();
+    throw WindowError(
+        "Window: no display found (SDL could only open its offscreen driver, which shows nothing). Run it on a "
+        "desktop, set DISPLAY, or use xvfb-run.");
+  }
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   msaaSamples_ = std::max(0, options.msaaSamples);
@@ -62,6 +70,7 @@ Window::Window(const WindowOptions& options) : sdl_(std::make_unique<Handles>())
     sdl_->window = nullptr;
     msaaSamples_ = 0;
   }
+  SDL_SetWindowMinimumSize(sdl_->window, kMinWindowWidth, kMinWindowHeight);
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
     engine::Log::Warning(std::string("Window: vsync is not available (") + SDL_GetError() + "); frames run unpaced");
   }
@@ -124,16 +133,34 @@ const InputFrame& Window::PollEvents() {
     }
   };
 
+  // Releases that happen while the window has no focus or is not on screen never reach it: every
+  // press ends here, and the button is read again once the window is back.
+  auto cancelPresses = [&] {
+    input_.pointerEvents.push_back({kMousePointer, PointerPhase::Cancel, input_.mousePosition});
+    input_.mouseLeftDown = false;
+    input_.touchesDown.clear();
+  };
+  auto readButton = [&] { input_.mouseLeftDown = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0; };
+
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT: input_.quitRequested = true; break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
-          case SDL_WINDOWEVENT_MINIMIZED: input_.minimized = true; break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            input_.minimized = true;
+            cancelPresses();
+            break;
+          case SDL_WINDOWEVENT_HIDDEN:
+          case SDL_WINDOWEVENT_FOCUS_LOST: cancelPresses(); break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_SHOWN: input_.minimized = false; break;
+          case SDL_WINDOWEVENT_SHOWN:
+            input_.minimized = false;
+            readButton();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: readButton(); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
             const int oldWidth = input_.width, oldHeight = input_.height;
             UpdateDrawableSize();

@@ -25,6 +25,10 @@ std::vector<int> ButtonTracker::Update(const std::vector<PointerEvent>& events,
                                        const std::vector<OverlayItem>& overlay) {
   std::vector<int> clicked;
   for (const PointerEvent& event : events) {
+    if (event.phase == PointerPhase::Cancel) {
+      holds_.clear();
+      continue;
+    }
     auto hold = std::find_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.pointer == event.pointer; });
     switch (event.phase) {
       case PointerPhase::Down:
@@ -42,6 +46,7 @@ std::vector<int> ButtonTracker::Update(const std::vector<PointerEvent>& events,
           holds_.erase(hold);
         }
         break;
+      case PointerPhase::Cancel: break;
     }
   }
   return clicked;

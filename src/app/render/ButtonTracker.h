@@ -2,7 +2,8 @@
 // Clicks on overlay buttons, the way a touch screen has them: a button is clicked when one pointer
 // goes down on it and comes up on it again. Moving off and back on before lifting still counts;
 // lifting elsewhere cancels. Where buttons overlap, the topmost (last in the list) is the one the
-// pointer is on; buttons that are not interactable are not there for the pointer at all.
+// pointer is on; buttons that are not interactable are not there for the pointer at all. A Cancel
+// event ends every press without a click.
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -117,13 +117,15 @@ OverlayRenderer::~OverlayRenderer() {
 }
 
 std::vector<int> OverlayRenderer::Render(const std::vector<OverlayItem>& overlay, const InputFrame& input, int width,
-                                         int height, float deltaSeconds) {
+                                         int height, int pixelWidth, int pixelHeight, float deltaSeconds) {
   std::vector<int> clicked = buttons_.Update(input.pointerEvents, overlay);
-  if (width <= 0 || height <= 0) return clicked;
+  if (width <= 0 || height <= 0 || pixelWidth <= 0 || pixelHeight <= 0) return clicked;
 
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
-  io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+  // The back end scales the geometry and the clip rects by this to reach the framebuffer's pixels.
+  io.DisplayFramebufferScale = ImVec2(static_cast<float>(pixelWidth) / static_cast<float>(width),
+                                      static_cast<float>(pixelHeight) / static_cast<float>(height));
   io.DeltaTime = std::max(deltaSeconds, 1e-4f);  // ImGui refuses a zero step
   io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);      // clicks are ours (ButtonTracker), not ImGui's
 

@@ -25,10 +25,12 @@ class OverlayRenderer {
   OverlayRenderer(const OverlayRenderer&) = delete;
   OverlayRenderer& operator=(const OverlayRenderer&) = delete;
 
-  /// Draws `overlay` over the default framebuffer of `width` × `height` pixels, after the 3D view.
-  /// Returns the ids of the buttons that `input`'s pointer events clicked this frame, in order.
+  /// Draws `overlay`, laid out on a screen of `width` × `height` units, over the default
+  /// framebuffer of `pixelWidth` × `pixelHeight` pixels (scaled to fill it), after the 3D view.
+  /// Returns the ids of the buttons that `input`'s pointer events (in the same units) clicked this
+  /// frame, in order.
   std::vector<int> Render(const std::vector<OverlayItem>& overlay, const InputFrame& input, int width, int height,
-                          float deltaSeconds);
+                          int pixelWidth, int pixelHeight, float deltaSeconds);
 
  private:
   ImFont* font_ = nullptr;

@@ -8,7 +8,12 @@
 // previous frame, at most kMaxFrameDelta so a stall (a dragged window, a debugger) is not one
 // giant step. Keys: F1 shows and hides the social SDK's screen (the SDK's hide-or-show callback
 // pauses the game meanwhile); Escape or closing the window quits. While the window is minimised
-// no frame runs at all, as a phone suspends a game in the background.
+// no frame runs at all, as a phone suspends a game in the background; the pointer steps of that
+// time (the presses its minimising cancelled) reach the game at the next frame.
+//
+// The pointer: the mouse is a finger (TouchTracker). A press that begins while the SDK's screen
+// shows belongs to that screen (CoveredPresses). The UI is laid out for 1280 × 720 and scaled to
+// the window (UiScale). The log ends with the frame rate of the frames after the loading screen.
 #include <chrono>
 #include <filesystem>
 
@@ -39,7 +44,9 @@ struct DesktopOptions {
 };
 
 /// Opens the window and plays `session` in it until the player quits or the frames are done.
-/// Throws WindowError when no window with an OpenGL 3.3 core context can be had, and
+/// Throws WindowError when no window with an OpenGL 3.3 core context can be had — for a run of
+/// the player's (no `frames`), also when SDL found no display and fell back to its offscreen
+/// driver unasked (see WindowOptions::allowOffscreen) — and
 /// std::runtime_error when the screenshot cannot be written.
 void RunDesktop(GameSession& session, const DesktopOptions& options);
 

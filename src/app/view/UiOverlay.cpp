@@ -4,8 +4,10 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/view/DisplayColor.h"
+#include "app/view/LineOfSight.h"
 #include "engine/core/Log.h"
 #include "engine/rendering/Camera.h"
 #include "engine/scene/Scene.h"
@@ -95,16 +97,20 @@ void AddInputField(const engine::InputField& field, DrawList& frame) {
                                 field.FontSize(), {0.1f, 0.1f, 0.1f}, engine::TextAlignment::Left));
 }
 
-// World texts face the camera: a line of `size` metres at depth z shows size × focal ÷ z pixels.
-void AddWorldTexts(const engine::Scene& scene, DrawList& frame) {
+// World texts face the camera: a line of `size` metres at depth z shows size × focal ÷ z units.
+// Those hidden behind something of the world are left out.
+std::vector<OverlayText> WorldLabels(const engine::Scene& scene, const DrawList& frame) {
+  std::vector<OverlayText> labels;
   const engine::Camera* camera = engine::Camera::Main(scene);
-  if (camera == nullptr) return;
+  if (camera == nullptr) return labels;
   const float focal =
       0.5f * static_cast<float>(camera->ViewportHeight()) / std::tan(0.5f * camera->FieldOfView() * kDegreesToRadians);
   for (const engine::WorldText* text : scene.FindAll<engine::WorldText>()) {
     if (text->GetText().empty()) continue;
-    const engine::Vector3 screen = camera->WorldToScreenPoint(text->GetTransform().Position());
+    const engine::Vector3 at = text->GetTransform().Position();
+    const engine::Vector3 screen = camera->WorldToScreenPoint(at);
     if (screen.z < camera->NearClip()) continue;  // behind the camera or too close to read
+    if (IsHidden(frame.meshes, frame.camera.position, at)) continue;
     OverlayText label;
     label.text = text->GetText();
     label.sizePixels = text->Size() * focal / screen.z;
@@ -112,8 +118,21 @@ void AddWorldTexts(const engine::Scene& scene, DrawList& frame) {
     label.align = TextAlign::Center;
     label.color = DisplayColor(text->Color());
     label.dropShadow = true;
-    frame.overlay.push_back(label);
+    labels.push_back(label);
   }
+  return labels;
+}
+
+// About the rect a centred line covers; the overlay's font is a little narrower on average.
+ScreenRect RoughBounds(const OverlayText& label) {
+  std::size_t glyphs = 0;
+  for (unsigned char c : label.text) glyphs += (c & 0xC0) != 0x80;  // UTF-8 lead bytes
+  const float width = static_cast<float>(glyphs) * label.sizePixels * 0.62f;
+  return {label.position.x - width * 0.5f, label.position.y, width, label.sizePixels};
+}
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 }  // namespace
@@ -132,7 +151,9 @@ int UiOverlay::IdOf(const engine::Button& button, std::map<std::pair<std::uint64
 }
 
 void UiOverlay::Add(const engine::Scene& scene, DrawList& frame) {
-  AddWorldTexts(scene, frame);
+  const std::vector<OverlayText> labels = WorldLabels(scene, frame);
+  const std::size_t underCanvases = frame.overlay.size();
+  std::vector<ScreenRect> panels;  // what the canvases lay over the view
 
   std::map<std::pair<std::uint64_t, int>, int> seen;
   std::map<int, engine::Ref<engine::Button>> buttons;
@@ -145,6 +166,7 @@ void UiOverlay::Add(const engine::Scene& scene, DrawList& frame) {
                                         text->Alignment()));
         } else if (const auto* image = dynamic_cast<const engine::Image*>(element)) {
           AddImage(*image, frame);
+          panels.push_back(ToScreen(image->ScreenRect()));
         } else if (auto* button = dynamic_cast<engine::Button*>(element)) {
           OverlayButton drawn;
           drawn.id = IdOf(*button, seen);
@@ -156,9 +178,11 @@ void UiOverlay::Add(const engine::Scene& scene, DrawList& frame) {
           drawn.cornerRadius = std::min(12.0f, std::min(drawn.rect.width, drawn.rect.height) * 0.25f);
           drawn.interactable = button->IsInteractable();
           frame.overlay.push_back(drawn);
+          panels.push_back(drawn.rect);
           buttons[drawn.id] = engine::Ref<engine::Button>(button);
         } else if (const auto* field = dynamic_cast<const engine::InputField*>(element)) {
           AddInputField(*field, frame);
+          panels.push_back(ToScreen(field->ScreenRect()));
         } else if (const auto* stick = dynamic_cast<const engine::Joystick*>(element)) {
           if (stick->IsPressed()) {
             frame.overlay.push_back(OverlayJoystick{stick->BasePosition(), stick->Radius(), stick->KnobPosition()});
@@ -167,6 +191,16 @@ void UiOverlay::Add(const engine::Scene& scene, DrawList& frame) {
       }
     }
   }
+  // World labels belong to the 3D view: under every canvas, and gone where a panel of one lies
+  // over them, so none shows through a window or mingles with the UI's own text.
+  std::vector<OverlayItem> shown;
+  for (const OverlayText& label : labels) {
+    const ScreenRect bounds = RoughBounds(label);
+    if (std::none_of(panels.begin(), panels.end(), [&](const ScreenRect& p) { return Overlap(bounds, p); }))
+      shown.emplace_back(label);
+  }
+  frame.overlay.insert(frame.overlay.begin() + static_cast<std::ptrdiff_t>(underCanvases), shown.begin(), shown.end());
+
   // Ids of buttons gone from the screen are forgotten; a button shown again gets a new one.
   ids_ = std::move(seen);
   buttons_ = std::move(buttons);

@@ -1,8 +1,10 @@
 #pragma once
 // The 2D part of a frame, read from the engine's UI model: world texts projected with the main
-// camera (under the canvases, as they belong to the 3D view), then every active canvas's elements
-// in UiSystem::DrawOrder — labels, images (with the icons the front end knows: "coin"), buttons,
-// input fields, and the joystick while it is pressed.
+// camera (under the canvases, as they belong to the 3D view; left out where something of the
+// world stands in front of them, see LineOfSight.h, or where an image, button or input field of
+// a canvas lies over them), then every active canvas's elements in UiSystem::DrawOrder — labels,
+// images (with the icons the front end knows: "coin"), buttons, input fields, and the joystick
+// while it is pressed.
 //
 // Buttons keep one overlay id for as long as they live, so a press in one frame and its release
 // in a later one find the same button; ButtonFor turns a clicked id back into the engine's button.
@@ -22,8 +24,9 @@ namespace app {
 
 class UiOverlay {
  public:
-  /// Appends the UI of `scene` to `frame.overlay`, in the pixels of the screen size UiSystem and
-  /// the main camera were given. Reads the scene only.
+  /// Appends the UI of `scene` to `frame.overlay`, in the units of the screen size UiSystem and
+  /// the main camera were given; `frame`'s camera and meshes (AddWorld) must be in place, as they
+  /// hide world texts. Reads the scene only.
   void Add(const engine::Scene& scene, DrawList& frame);
   /// The button that was drawn under `id` by the last Add, while it lives; else nullptr.
   engine::Button* ButtonFor(int id) const;
