@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,21 @@ TEST_F(Executable, RefusesABadCommandLineWithStatusTwo) {
   }
 }
 
+TEST_F(Executable, APlayersRunWithoutADisplayExitsThreeWithOneLineInsteadOfAnInvisibleWindow) {
+  if (!app_test::OnPath("timeout")) GTEST_SKIP() << "needs coreutils' timeout, in case the game would run on";
+  // No X11, no Wayland, no driver asked for: SDL would fall back to its offscreen driver.
+  const ChildResult result =
+      RunChild({"timeout", "60", BOOKSHOP_EXE, "--data-dir", (dir_.Path() / "data").string()},
+               {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, scratch_.Path());
+  EXPECT_EQ(result.exitCode, kExitNoWindow) << result.err;
+  std::vector<std::string> errors;
+  for (const std::string& line : Lines(result.err)) {
+    if (line.find("[error]") != std::string::npos) errors.push_back(line);
+  }
+  ASSERT_EQ(errors.size(), 1u) << result.err;
+  EXPECT_NE(errors[0].find("no display"), std::string::npos) << errors[0];
+}
+
 // --- the screenshot --------------------------------------------------------------------------
 
 struct Route {
@@ -204,6 +220,12 @@ TEST_F(Executable, ScreenshotOfTheShopShowsTheShopAndTheMoneyCounter) {
     tried += "\n  " + route.name + ": exit " + std::to_string(result.exitCode) + ": " + result.err;
   }
   if (!done) GTEST_SKIP() << "no display gives an OpenGL 3.3 core context here; tried:" << tried;
+  // The frame rate is that of the frames after the loading screen, which lasts 2 s of game time:
+  // 120 of the 150 frames.
+  const std::regex rate("per second after loading \\(([0-9]+) frames\\)");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(done->err, match, rate)) << done->err;
+  EXPECT_NEAR(std::stoi(match[1]), 30, 2) << match[0];
 
   const std::optional<Picture> picture = LoadPng(shot);
   ASSERT_TRUE(picture) << "not a readable PNG: " << shot << ": " << stbi_failure_reason();

@@ -182,5 +182,40 @@ TEST_F(UiOverlayTest, WorldTextIsProjectedWithTheMainCameraAndShrinksWithDistanc
   EXPECT_NEAR(texts[1].sizePixels, texts[0].sizePixels / 2, 1e-3);
 }
 
+TEST_F(UiOverlayTest, WorldTextIsLeftOutBehindTheWorldAndUnderACanvasPanelAndDrawsUnderTheCanvases) {
+  engine::SceneObject& eye = scene.CreateObject("camera");
+  eye.AddComponent<engine::Camera>().SetViewportSize(1280, 720);  // at the origin, looking along +Z
+  auto sign = [&](const char* text, engine::Vector3 at) {
+    engine::SceneObject& o = scene.CreateObject(text);
+    o.GetTransform().SetLocalPosition(at);
+    o.AddComponent<engine::WorldText>().SetText(text);
+  };
+  sign("seen", {-3, 0, 10});
+  sign("walled", {0, 0, 10});
+  sign("in its sign", {3, 0, 10});
+  sign("under the window", {0, 3, 10});
+  // The window covers the top middle of the screen, where "under the window" shows.
+  Element<engine::Image>("window", {0.4f, 0}, {256, 300});
+
+  DrawList frame;
+  auto box = [&](engine::Vector3 at, engine::Vector3 size, float alpha = 1) {
+    MeshItem mesh;
+    mesh.position = at;
+    mesh.scale = size;
+    mesh.color.a = alpha;
+    frame.meshes.push_back(mesh);
+  };
+  box({0, 0, 5}, {1, 1, 0.2f});        // a wall between the camera and "walled"
+  box({-3, 0, 5}, {1, 1, 0.2f}, 0.5f);  // glass: seen through
+  box({3, 0, 10}, {1.5f, 0.6f, 0.1f});  // the sign board that holds its own label
+  overlay.Add(scene, frame);
+
+  std::vector<std::string> texts;
+  for (const OverlayText& t : All<OverlayText>(frame)) texts.push_back(t.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"seen", "in its sign"}));
+  ASSERT_EQ(frame.overlay.size(), 3u);
+  EXPECT_TRUE(std::holds_alternative<OverlayRect>(frame.overlay.back())) << "the canvas draws over the labels";
+}
+
 }  // namespace
 }  // namespace app
