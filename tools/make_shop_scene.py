@@ -176,8 +176,80 @@ floor_children = [
         children=[box("RugInner", (0, 0.002, 0), (9.8, 0.01, 5.8), RUG)]),
     box("EntranceMat", (ENTRANCE_X, 0.005, -7.0), (2.3, 0.01, 1.2), [0.30, 0.42, 0.32]),
 ]
-objects.append(box("Street", (0, -0.15, -4), (70, 0.1, 50), [0.62, 0.66, 0.58]))
-objects.append(box("Pavement", (0, -0.095, -10.5), (30, 0.01, 5), [0.78, 0.76, 0.72]))
+
+# ---- around the shop -----------------------------------------------------------------------
+# What the cameras see past the walls: the street in front (pavement, kerb, road), a garden on
+# the other three sides (lawn, a gravel path round the shop, trees, bushes and flower beds) and a
+# hedge round it all. It reaches as far as the follow camera looks from any spot the character can
+# reach, so the view never runs out into the bare ground beyond. Nothing here is walkable: it only
+# dresses the view.
+AROUND_X, AROUND_BACK, AROUND_FRONT = 26.0, 17.0, -17.0
+LAWN = [0.45, 0.63, 0.34]
+LAWN_DARK = [0.36, 0.54, 0.28]
+GRAVEL = [0.80, 0.74, 0.62]
+PAVEMENT = [0.78, 0.77, 0.73]
+KERB = [0.62, 0.61, 0.58]
+ROAD = [0.30, 0.31, 0.34]
+LINE = [0.95, 0.95, 0.90]
+HEDGE = [0.22, 0.45, 0.24]
+ROAD_NEAR, ROAD_FAR = -11.6, -16.0  # z of the road's edges
+
+
+def ground(name, x0, x1, z0, z1, color, top, thick=0.02):
+    """A piece of the surroundings whose top is at `top`, spanning x0..x1 and z0..z1. The flat
+    pieces lie in thin layers between the front end's bare ground (5 mm below the floor's top)
+    and the floor's top at 0, the higher layer drawn over the lower."""
+    return box(name, ((x0 + x1) / 2, top - thick / 2, (z0 + z1) / 2), (x1 - x0, thick, z1 - z0), color)
+
+
+def tree(x, z, height=3.2, crown=2.2):
+    return obj(None, "Tree", (x, 0, z), children=[
+        obj(None, "Trunk", (0, height * 0.3, 0), components=[renderer("Cylinder", (0.3, height * 0.6, 0.3), WOOD_DARK)]),
+        obj(None, "Crown", (0, height * 0.7, 0), components=[renderer("Sphere", (crown, crown * 0.9, crown), LAWN_DARK)]),
+    ])
+
+
+def bush(x, z, size=1.1, color=HEDGE):
+    return obj(None, "Bush", (x, size * 0.35, z), components=[renderer("Sphere", (size, size * 0.7, size), color)])
+
+
+def flower_bed(x, z, w, d, color):
+    return obj(None, "FlowerBed", (x, 0.0, z), components=[renderer("Box", (w, 0.1, d), [0.45, 0.32, 0.22])],
+               children=[box("Flowers", (0, 0.09, 0), (w - 0.3, 0.1, d - 0.3), color)])
+
+
+around = [
+    # The lawn under the garden, the gravel path round the shop's three garden sides.
+    ground("Lawn", -AROUND_X, AROUND_X, -8.0, AROUND_BACK, LAWN, top=-0.004),
+    ground("PathBack", -14, 14, 8, 10, GRAVEL, top=-0.002),
+    ground("PathLeft", -14, -12, -8, 8, GRAVEL, top=-0.002),
+    ground("PathRight", 12, 14, -8, 8, GRAVEL, top=-0.002),
+    # The street: the shop's pavement, the kerb, the road and the pavement across it.
+    ground("Pavement", -AROUND_X, AROUND_X, -11.4, -8, PAVEMENT, top=-0.002),
+    ground("Kerb", -AROUND_X, AROUND_X, ROAD_NEAR, -11.4, KERB, top=0.06, thick=0.1),
+    ground("Road", -AROUND_X, AROUND_X, ROAD_FAR, ROAD_NEAR, ROAD, top=-0.004),
+    ground("PavementOpposite", -AROUND_X, AROUND_X, AROUND_FRONT - 1, ROAD_FAR, PAVEMENT, top=-0.002),
+]
+road_mid = (ROAD_NEAR + ROAD_FAR) / 2
+for i, x in enumerate(range(-24, 25, 4)):
+    around.append(ground("LaneMark", x - 1, x + 1, road_mid - 0.08, road_mid + 0.08, LINE, top=-0.002, thick=0.002))
+for x in (-20.0, -6.0, 8.0, 21.0):
+    around.append(tree(x, -9.9, height=3.0, crown=1.8))  # street trees on the pavement
+around += [
+    ground("HedgeLeft", -AROUND_X, -AROUND_X + 1.2, -8.0, AROUND_BACK, HEDGE, top=1.3, thick=1.4),
+    ground("HedgeRight", AROUND_X - 1.2, AROUND_X, -8.0, AROUND_BACK, HEDGE, top=1.3, thick=1.4),
+    ground("HedgeBack", -AROUND_X, AROUND_X, AROUND_BACK - 1.2, AROUND_BACK, HEDGE, top=1.3, thick=1.4),
+]
+for x, z in [(-19, 12), (-8, 13.5), (4, 12.5), (16, 13), (-20, 1), (-18, -6), (19, -4), (20, 6)]:
+    around.append(tree(x, z))
+for x, z in [(-15.5, 3), (-16, -3.5), (15.5, -1), (16, 4.5), (-10, 11.5), (10, 11), (0, 13.5)]:
+    around.append(bush(x, z))
+around += [
+    flower_bed(-16.5, 9.0, 3.0, 1.6, [0.92, 0.45, 0.55]),
+    flower_bed(17.0, 9.5, 3.0, 1.6, [0.98, 0.82, 0.30]),
+    flower_bed(-4.0, 11.5, 4.0, 1.4, [0.70, 0.50, 0.90]),
+]
+objects.append(obj("surroundings", "Surroundings", children=around))
 objects.append(obj("floor", "Floor", (0, -0.1, 0), components=[
     renderer("Box", (W, 0.2, D), FLOOR), mark("Floor", (W, 0.2, D))],
     children=[dict(c, position=vec(c["position"][0], c["position"][1] + 0.1, c["position"][2])) for c in floor_children]))
@@ -188,19 +260,33 @@ wall_y = WALL_H / 2
 walls = []
 
 
-def wall(name, x0, x1, z0, z1):
+SILL_H = 0.35
+GLASS = [0.78, 0.90, 0.96, 0.28]
+
+
+def wall(name, x0, x1, z0, z1, window=False):
+    """A low wall; a shop window is a sill under a pane of glass, the same obstacle to walk into."""
     cx, cz, sx, sz = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
-    walls.append(obj(None, name, (cx, wall_y, cz), components=[
-        renderer("Box", (sx, WALL_H, sz), WALL), mark("Obstacle", (sx, WALL_H, sz))],
-        children=[box("Trim", (0, WALL_H / 2 + 0.03, 0), (sx + 0.04, 0.06, sz + 0.04), WALL_TRIM)]))
+    trim = box("Trim", (0, WALL_H / 2 + 0.03, 0), (sx + 0.04, 0.06, sz + 0.04), WALL_TRIM)
+    if not window:
+        walls.append(obj(None, name, (cx, wall_y, cz), components=[
+            renderer("Box", (sx, WALL_H, sz), WALL), mark("Obstacle", (sx, WALL_H, sz))], children=[trim]))
+        return
+    # The glass has no frame on top: it would hide the feet of a character close behind it.
+    glass_h = WALL_H - SILL_H
+    walls.append(obj(None, name, (cx, wall_y, cz), components=[mark("Obstacle", (sx, WALL_H, sz))], children=[
+        box("Sill", (0, (SILL_H - WALL_H) / 2, 0), (sx, SILL_H, sz), WALL),
+        box("SillTrim", (0, SILL_H + 0.03 - WALL_H / 2, 0), (sx + 0.04, 0.06, sz + 0.04), WALL_TRIM),
+        box("Glass", (0, SILL_H + 0.06 + (glass_h - 0.06) / 2 - WALL_H / 2, 0), (sx - 0.04, glass_h - 0.06, sz * 0.4),
+            GLASS)]))
 
 
 wall("BackWall", -half_w, half_w, half_d - WALL_T, half_d)
 wall("LeftWall", -half_w, -half_w + WALL_T, -half_d, half_d - WALL_T)
 wall("RightWall", half_w - WALL_T, half_w, -half_d, half_d - WALL_T)
-wall("FrontWallLeft", -half_w + WALL_T, ENTRANCE_X - GAP / 2, -half_d, -half_d + WALL_T)
-wall("FrontWallMiddle", ENTRANCE_X + GAP / 2, EXIT_X - GAP / 2, -half_d, -half_d + WALL_T)
-wall("FrontWallRight", EXIT_X + GAP / 2, half_w - WALL_T, -half_d, -half_d + WALL_T)
+wall("FrontWallLeft", -half_w + WALL_T, ENTRANCE_X - GAP / 2, -half_d, -half_d + WALL_T, window=True)
+wall("FrontWallMiddle", ENTRANCE_X + GAP / 2, EXIT_X - GAP / 2, -half_d, -half_d + WALL_T, window=True)
+wall("FrontWallRight", EXIT_X + GAP / 2, half_w - WALL_T, -half_d, -half_d + WALL_T, window=True)
 objects.append(obj("walls", "Walls", children=walls))
 
 
@@ -208,9 +294,10 @@ def doorway(id_, name, x, color, point_id):
     z = -half_d + WALL_T / 2
     post_x = GAP / 2 + 0.15
     return obj(id_, name, (x, 0, z), children=[
-        box("PostLeft", (-post_x, 0.75, 0), (0.3, 1.5, 0.34), color),
-        box("PostRight", (post_x, 0.75, 0), (0.3, 1.5, 0.34), color),
-        box("Lintel", (0, 1.6, 0), (GAP + 0.6, 0.2, 0.36), color),
+        # Tall enough for the follow camera to see under the lintel to the character in the door.
+        box("PostLeft", (-post_x, 1.2, 0), (0.3, 2.4, 0.34), color),
+        box("PostRight", (post_x, 1.2, 0), (0.3, 2.4, 0.34), color),
+        box("Lintel", (0, 2.5, 0), (GAP + 0.6, 0.2, 0.36), color),
         # Where customers appear or leave: on the walkable floor just inside the doorway.
         obj(point_id, "Point", (0, 0, 0.9)),
     ])
@@ -408,7 +495,9 @@ objects.append(zone("moneyPile", "MoneyPile", (9.6, 0.01, -5.6), (1.6, 1.6), PAD
     stack("moneyStack", (0, 0.01, 0), kinds=["Money"], max_count=120, x=2, z=4, origin=(-0.31, 0.045, -0.51),
           spacing=(0.02, 0, 0.02)),
 ]))
-objects.append(buy_area("clerkArea", "ClerkArea", (10.5, 0.01, -2.4), (1.6, 1.6), "cashierClerk", 100, "CASHIER"))
+# Beside the counter, a character's width and more from the counter pad, so serving never pays
+# into it.
+objects.append(buy_area("clerkArea", "ClerkArea", (10.0, 0.01, -0.6), (1.6, 1.6), "cashierClerk", 100, "CASHIER"))
 
 # Upgrade zone, front left; its window is the upgrade canvas below.
 up = zone("upgradeZone", "UpgradeZone", (-8.0, 0.01, -4.5), (2.4, 2.4), PAD_UPGRADE, [
@@ -421,7 +510,8 @@ arrow = up["children"][0]["children"]
 arrow.append(box("ArrowStem", (0, 0.012, -0.05), (0.24, 0.02, 0.9), [1, 1, 1]))
 arrow.append(box("ArrowLeft", (-0.21, 0.012, 0.3), (0.72, 0.02, 0.24), [1, 1, 1], rotation=[0, -45, 0]))
 arrow.append(box("ArrowRight", (0.21, 0.012, 0.3), (0.72, 0.02, 0.24), [1, 1, 1], rotation=[0, 45, 0]))
-up["children"].append(obj(None, "Label", (0, 1.4, 0), components=[
+# The sign stands at the pad's back edge, so the character on the pad stands before it.
+up["children"].append(obj(None, "Label", (0, 0.9, 1.5), components=[
     comp("WorldText", text="UPGRADE", size=0.45, color=[1, 1, 1])]))
 objects.append(up)
 
@@ -474,13 +564,16 @@ objects.append(obj("player", "Player", PLAYER, tag="Player", components=[
 # Cameras: the main camera starts where the follow camera puts it; the follow camera (priority 10)
 # shows the game; the tutorial cameras and the counter camera (priority 5) wait below it until
 # raised to 15.
-FOLLOW = (0, 10, -8)
+# Close behind and steeply above the character: from every spot it can reach, the view stays on
+# the shop and the street and garden around it, and the character shows over the shop window.
+FOLLOW = (0, 10, -6)
+FOLLOW_FOV = 50
 pitch = math.degrees(math.atan2(-FOLLOW[1], math.hypot(FOLLOW[0], FOLLOW[2])))
 objects.append(obj("mainCamera", "MainCamera", tuple(p + o for p, o in zip(PLAYER, FOLLOW)), rot=(-pitch, 0, 0),
-                   components=[comp("Camera", fieldOfView=60, near=0.3, far=200, main=True)]))
+                   components=[comp("Camera", fieldOfView=FOLLOW_FOV, near=0.3, far=200, main=True)]))
 objects.append(obj("followCam", "FollowCamera", tuple(p + o for p, o in zip(PLAYER, FOLLOW)), components=[
     comp("VirtualCamera", priority=10, follow=ref("player"), followOffset=vec(*FOLLOW), lookAt=ref("player"),
-         fieldOfView=60)]))
+         fieldOfView=FOLLOW_FOV)]))
 objects.append(obj("counterCam", "CounterCamera", (8.2, 5.2, -9.2), components=[
     comp("VirtualCamera", priority=5, lookAt=ref("counterFocus"), fieldOfView=50)]))
 

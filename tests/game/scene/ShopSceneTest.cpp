@@ -38,9 +38,14 @@
 #include "game/items/Money.h"
 #include "game/items/PrintedBook.h"
 #include "game/player/Player.h"
+#include "game/progress/ActivateOnSettingChange.h"
 #include "game/progress/GameSystem.h"
+#include "game/zones/BuyUpgradeArea.h"
+#include "game/zones/PlayerInteractionPlace.h"
+#include "game/zones/ProductMachine.h"
 #include "game/zones/BookShelf.h"
 #include "game/zones/Cashier.h"
+#include "support/FieldSetter.h"
 #include "support/SceneFixture.h"
 #include "utility/UtilityComponents.h"
 
@@ -160,6 +165,46 @@ std::string PathOf(const SceneObject& object) {
   return object.Parent() ? PathOf(*object.Parent()) + "/" + object.Name() : object.Name();
 }
 
+// A rectangle of the floor plan (world x and z).
+struct Footprint {
+  float x0, x1, z0, z1;
+  bool Holds(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+  float GapTo(const Footprint& o) const {
+    const float dx = std::max({0.0f, o.x0 - x1, x0 - o.x1}), dz = std::max({0.0f, o.z0 - z1, z0 - o.z1});
+    return std::sqrt(dx * dx + dz * dz);
+  }
+};
+
+// The floor plan of a renderer's box (the shop's pieces stand unturned, or turned by right angles).
+Footprint FootprintOf(const MeshRenderer& r) {
+  const Transform& t = r.GetTransform();
+  const Vector3 size = Vector3::Scale(r.Size(), t.LossyScale());
+  const Vector3 x = t.Rotation() * Vector3{size.x / 2, 0, 0}, z = t.Rotation() * Vector3{0, 0, size.z / 2};
+  const float hx = std::fabs(x.x) + std::fabs(z.x), hz = std::fabs(x.z) + std::fabs(z.z);
+  const Vector3 c = t.Position();
+  return {c.x - hx, c.x + hx, c.z - hz, c.z + hz};
+}
+
+// Whether the segment from `a` to `b` passes through the axis-aligned box `r` draws.
+bool Crosses(const MeshRenderer& r, Vector3 a, Vector3 b) {
+  const Vector3 size = Vector3::Scale(r.Size(), r.GetTransform().LossyScale()) * 0.5f, c = r.GetTransform().Position();
+  const float lo[3] = {c.x - size.x, c.y - size.y, c.z - size.z}, hi[3] = {c.x + size.x, c.y + size.y, c.z + size.z};
+  const float from[3] = {a.x, a.y, a.z}, step[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+  float enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(step[i]) < 1e-9f) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
+    }
+    float t0 = (lo[i] - from[i]) / step[i], t1 = (hi[i] - from[i]) / step[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -242,7 +287,7 @@ TEST_F(ShopSceneTest, EveryRendererIsDrawableAndTheCharacterIsOnScreen) {
   EXPECT_EQ(scene.System<CameraSystem>().Live(), &Part<VirtualCamera>("followCam"));
   // The follow camera stands behind and above the character and looks down at it.
   const Vector3 eye = main->GetTransform().Position();
-  EXPECT_EQ(eye, player.GetTransform().Position() + Vector3(0, 10, -8));
+  EXPECT_EQ(eye, player.GetTransform().Position() + Vector3(0, 10, -6));
   const Vector3 head = player.GetTransform().Position() + Vector3{0, 1.4f, 0};
   const Vector3 onScreen = main->WorldToScreenPoint(head);
   EXPECT_GT(onScreen.z, 0);
@@ -284,6 +329,97 @@ TEST_F(ShopSceneTest, EachStationCameraFramesItsStationAndThePadsAroundIt) {
   }
   Frames(1);
   EXPECT_EQ(scene.System<CameraSystem>().Live(), &Part<VirtualCamera>("followCam"));
+}
+
+// From every spot the character can reach, the follow camera's view lands on the shop or on the
+// street and garden around it, not on the bare ground beyond, and the character is in it with
+// nothing of the walls in front of him. The view is sampled ray by ray down to the ground.
+TEST_F(ShopSceneTest, FromEverySpotTheCharacterReachesTheViewShowsTheShopOrItsSurroundingsAndHim) {
+  Load();
+  Frames(1);
+  const NavMesh* walkable = scene.System<NavigationSystem>().Mesh();
+  ASSERT_NE(walkable, nullptr);
+  std::vector<Footprint> dressed;
+  for (const SceneObject* root : {&shop.Get("floor"), &shop.Get("surroundings")}) {
+    std::vector<const MeshRenderer*> pieces;
+    CollectRenderers(*root, pieces);
+    for (const MeshRenderer* r : pieces) dressed.push_back(FootprintOf(*r));
+  }
+  std::vector<const MeshRenderer*> walls;
+  CollectRenderers(shop.Get("walls"), walls);
+  std::erase_if(walls, [](const MeshRenderer* r) { return r->Material().color.a < 1; });  // the shop window's glass
+
+  VirtualCamera& follow = Part<VirtualCamera>("followCam");
+  Camera& eye = *Camera::Main();
+  eye.SetFieldOfView(follow.FieldOfView());
+  constexpr int kColumns = 64, kRows = 36;
+  int spots = 0;
+  for (float x = -11.6f; x <= 11.6f; x += 0.8f) {
+    for (float z = -7.9f; z <= 7.9f; z += 0.8f) {
+      const Vector3 spot{x, 0, z};
+      if (!walkable->IsOnMesh(spot)) continue;
+      ++spots;
+      eye.GetTransform().SetPositionAndRotation(spot + follow.FollowOffset(),
+                                                Quaternion::LookRotation(-follow.FollowOffset()));
+      int bare = 0;
+      for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+          const Ray ray = eye.ScreenPointToRay({(column + 0.5f) * 1280 / kColumns, (row + 0.5f) * 720 / kRows, 0});
+          if (ray.direction.y > -1e-4f) {
+            ++bare;  // above the horizon
+            continue;
+          }
+          const Vector3 ground = ray.GetPoint(-ray.origin.y / ray.direction.y);
+          if (std::none_of(dressed.begin(), dressed.end(), [&](const Footprint& f) { return f.Holds(ground.x, ground.z); }))
+            ++bare;
+        }
+      }
+      EXPECT_LE(bare, kColumns * kRows * 15 / 100) << "the view from " << spot << " runs out into the bare ground";
+      for (const Vector3 part : {spot + Vector3{0, 0.1f, 0}, spot + Vector3{0, 1.4f, 0}}) {
+        const Vector3 p = eye.WorldToScreenPoint(part);
+        EXPECT_TRUE(p.z > 0 && p.x > 0 && p.x < 1280 && p.y > 0 && p.y < 720) << "the character at " << spot;
+        for (const MeshRenderer* wall : walls)
+          EXPECT_FALSE(Crosses(*wall, eye.GetTransform().Position(), part))
+              << PathOf(wall->Object()) << " hides the character at " << spot;
+      }
+    }
+  }
+  EXPECT_GT(spots, 150) << "the floor is walkable nearly everywhere";
+}
+
+// A character stands in a zone while his capsule overlaps its volume: zones closer together than
+// his width would both take him at once (a payment at the counter going to the clerk's area).
+TEST_F(ShopSceneTest, PadsAndPurchaseAreasLieAtLeastACharactersWidthApart) {
+  Load();
+  const float width = 2 * shop.Get("player").GetComponent<CapsuleCollider>()->radius;
+  struct Zone {
+    std::string name;
+    Footprint area;
+    std::string boughtWith;  // a purchase area: hidden once its key is paid off
+    std::string shownWith;   // appears once this key is paid off
+  };
+  std::vector<Zone> zones;
+  for (PlayerInteractionPlace* place : scene.FindAll<PlayerInteractionPlace>(true)) {
+    if (dynamic_cast<ProductMachine*>(place)) continue;  // a machine's volume is its own body: no one stands there
+    const BoxCollider* volume = place->Object().GetComponent<BoxCollider>();
+    ASSERT_NE(volume, nullptr) << place->Object().Name();
+    const Vector3 c = place->GetTransform().Position() + volume->center, half = volume->size * 0.5f;
+    Zone zone{PathOf(place->Object()), {c.x - half.x, c.x + half.x, c.z - half.z, c.z + half.z}, "", ""};
+    if (auto* area = dynamic_cast<BuyUpgradeArea*>(place)) zone.boughtWith = area->saveKey;
+    for (const SceneObject* o = &place->Object(); o; o = o->Parent())
+      if (auto* unlock = o->GetComponent<ActivateOnSettingChange>())
+        zone.shownWith = testing_support::GetField<std::string>(*unlock, "key");
+    zones.push_back(zone);
+  }
+  ASSERT_GE(zones.size(), 13u);
+  for (std::size_t i = 0; i < zones.size(); ++i)
+    for (std::size_t j = i + 1; j < zones.size(); ++j) {
+      const Zone &a = zones[i], &b = zones[j];
+      const bool neverTogether = (!a.boughtWith.empty() && a.boughtWith == b.shownWith) ||
+                                 (!b.boughtWith.empty() && b.boughtWith == a.shownWith);
+      if (neverTogether) continue;
+      EXPECT_GE(a.area.GapTo(b.area), width) << a.name << " and " << b.name;
+    }
 }
 
 // Every spot someone stands on lies on the surface, with the agents' clearance, and the
