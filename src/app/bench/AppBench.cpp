@@ -39,6 +39,7 @@
 #include "engine/core/Log.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/UiSystem.h"
+#include "game/progress/GameSystem.h"
 
 extern char** environ;
 
@@ -89,8 +90,9 @@ void BM_ShopFrame(benchmark::State& state) {
   if (engine::Camera* camera = engine::Camera::Main(scene)) camera->SetViewportSize(width, height);
   app::TouchTracker touches;
   app::UiOverlay ui;
-  // Past the loading screen, so the shop is what is drawn.
-  for (int i = 0; i < 150; ++i) session.Frame(engine::Scene::kHeadlessFrameDelta);
+  // Past the loading screen (the hub's start-up), so the rate is that of the shop as it plays.
+  for (int i = 0; i < 600 && !(GameSystem::Singleton && GameSystem::Singleton->IsRunning()); ++i)
+    session.Frame(engine::Scene::kHeadlessFrameDelta);
   std::size_t meshes = 0;
   for (auto _ : state) {
     session.Feed(touches.Update(input));
