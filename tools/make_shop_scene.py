@@ -233,8 +233,31 @@ around = [
 road_mid = (ROAD_NEAR + ROAD_FAR) / 2
 for i, x in enumerate(range(-24, 25, 4)):
     around.append(ground("LaneMark", x - 1, x + 1, road_mid - 0.08, road_mid + 0.08, LINE, top=-0.002, thick=0.002))
+# The pavement's slabs: joints across it every two metres and one along it.
+JOINT = [0.68, 0.67, 0.63]
+for x in range(-26, 27, 2):
+    around.append(ground("Joint", x - 0.03, x + 0.03, -11.4, -8, JOINT, top=-0.0015, thick=0.001))
+around.append(ground("Joint", -AROUND_X, AROUND_X, -9.73, -9.67, JOINT, top=-0.0015, thick=0.001))
 for x in (-20.0, -6.0, 8.0, 21.0):
     around.append(tree(x, -9.9, height=3.0, crown=1.8))  # street trees on the pavement
+
+
+def lamp(x, z):
+    return obj(None, "StreetLamp", (x, 0, z), children=[
+        obj(None, "Post", (0, 1.6, 0), components=[renderer("Cylinder", (0.12, 3.2, 0.12), [0.20, 0.22, 0.25])]),
+        obj(None, "Light", (0, 3.3, 0), components=[renderer("Sphere", (0.4, 0.3, 0.4), [1.0, 0.93, 0.70])]),
+    ])
+
+
+def bench(x, z):
+    return obj(None, "Bench", (x, 0, z), children=[
+        box("Seat", (0, 0.45, 0), (1.6, 0.08, 0.45), WOOD),
+        box("Back", (0, 0.75, -0.2), (1.6, 0.4, 0.06), WOOD),
+        box("Legs", (0, 0.2, 0), (1.4, 0.4, 0.35), [0.20, 0.22, 0.25]),
+    ])
+
+
+around += [lamp(-13.0, -11.0), lamp(1.5, -11.0), lamp(15.0, -11.0), bench(-9.5, -10.8), bench(11.5, -10.8)]
 around += [
     ground("HedgeLeft", -AROUND_X, -AROUND_X + 1.2, -8.0, AROUND_BACK, HEDGE, top=1.3, thick=1.4),
     ground("HedgeRight", AROUND_X - 1.2, AROUND_X, -8.0, AROUND_BACK, HEDGE, top=1.3, thick=1.4),
