@@ -219,8 +219,11 @@ def flower_bed(x, z, w, d, color):
 
 
 around = [
-    # The lawn under the garden, the gravel path round the shop's three garden sides.
-    ground("Lawn", -AROUND_X, AROUND_X, -8.0, AROUND_BACK, LAWN, top=-0.004),
+    # The lawn on the garden's three sides (none under the shop: drawing it there would be lost
+    # under the floor), the gravel path round the shop.
+    ground("LawnLeft", -AROUND_X, -W / 2, -D / 2, AROUND_BACK, LAWN, top=-0.004),
+    ground("LawnRight", W / 2, AROUND_X, -D / 2, AROUND_BACK, LAWN, top=-0.004),
+    ground("LawnBack", -W / 2, W / 2, D / 2, AROUND_BACK, LAWN, top=-0.004),
     ground("PathBack", -14, 14, 8, 10, GRAVEL, top=-0.002),
     ground("PathLeft", -14, -12, -8, 8, GRAVEL, top=-0.002),
     ground("PathRight", 12, 14, -8, 8, GRAVEL, top=-0.002),
