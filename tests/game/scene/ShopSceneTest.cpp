@@ -339,11 +339,16 @@ TEST_F(ShopSceneTest, FromEverySpotTheCharacterReachesTheViewShowsTheShopOrItsSu
   Frames(1);
   const NavMesh* walkable = scene.System<NavigationSystem>().Mesh();
   ASSERT_NE(walkable, nullptr);
+  // The front end lays a bare ground 5 mm below the floor's top: what lies lower is never seen.
+  constexpr float kBareGround = -0.005f;
   std::vector<Footprint> dressed;
   for (const SceneObject* root : {&shop.Get("floor"), &shop.Get("surroundings")}) {
     std::vector<const MeshRenderer*> pieces;
     CollectRenderers(*root, pieces);
-    for (const MeshRenderer* r : pieces) dressed.push_back(FootprintOf(*r));
+    for (const MeshRenderer* r : pieces) {
+      const float top = r->GetTransform().Position().y + 0.5f * r->Size().y * r->GetTransform().LossyScale().y;
+      if (top > kBareGround) dressed.push_back(FootprintOf(*r));
+    }
   }
   std::vector<const MeshRenderer*> walls;
   CollectRenderers(shop.Get("walls"), walls);
