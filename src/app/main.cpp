@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
   } catch (const app::WindowError& e) {
     engine::Log::Error(std::string("bookshop: ") + e.what());
     return app::kExitNoWindow;
+  } catch (const std::bad_alloc&) {
+    // Reached after the scene has been torn down, so the line below has memory again.
+    engine::Log::Error("bookshop: out of memory; the game has stopped");
+    return app::kExitFailure;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("bookshop: ") + e.what());
     return app::kExitFailure;

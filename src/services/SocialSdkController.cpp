@@ -26,9 +26,9 @@ void SocialSdkController::Setup() {
       [self] {
         if (auto* c = self.TryGet()) c->InitCallback();
       },
-      [self](bool isGameShown) {
-        if (auto* c = self.TryGet()) c->OnHideGame(isGameShown);
-      });
+      // Not bound to the controller: the pause must end even when the controller that asked is
+      // gone (one placed in a scene is destroyed with it), or the shop would stay still for good.
+      [](bool isGameShown) { OnHideGame(isGameShown); });
 }
 
 void SocialSdkController::InitCallback() {

@@ -18,7 +18,8 @@ class SocialSdkController final : public engine::Component {
 
  private:
   void InitCallback();
-  void OnHideGame(bool isGameShown);
+  /// Sets the time scale outright; it needs no controller, so it outlives the one that set it up.
+  static void OnHideGame(bool isGameShown);
 };
 
 /// Placed in the scene: calls SocialSdkController::Setup before its first frame.

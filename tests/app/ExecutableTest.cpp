@@ -122,6 +122,23 @@ TEST_F(Executable, RefusesADataFolderThatCannotBeMadeAndWritesNothing) {
   EXPECT_EQ(app_test::ReadFile(blocker), "not a folder");
 }
 
+TEST_F(Executable, RunawayCopiesRunOutOfMemoryAndEndWithStatusOneAndOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator aborts instead of failing an allocation";
+#else
+  // A template that copies itself every fixed step, in a process allowed 400 MB of address space.
+  const fs::path scene = fs::path(BOOKSHOP_SOURCE_DIR) / "tests" / "app" / "data" / "self-copying.json";
+  const ChildResult result = RunChild({"/bin/sh", "-c", "ulimit -v 400000 && exec \"$@\"", "sh", BOOKSHOP_EXE,
+                                       "--headless", "--seconds", "600", "--log-level", "warning", "--scene",
+                                       scene.string(), "--data-dir", (dir_.Path() / "data").string()},
+                                      {}, scratch_.Path());
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  const std::vector<std::string> lines = Lines(result.err);
+  ASSERT_EQ(lines.size(), 1u) << result.err;
+  EXPECT_NE(lines[0].find("out of memory"), std::string::npos) << lines[0];
+#endif
+}
+
 TEST_F(Executable, RefusesABadCommandLineWithStatusTwo) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--seconds", "5"},                         // needs --headless

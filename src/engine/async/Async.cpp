@@ -1,6 +1,8 @@
 #include <exception>
+#include <new>
 #include <string>
 
+#include "engine/async/Completion.h"
 #include "engine/async/Lifetime.h"
 #include "engine/async/Task.h"
 #include "engine/async/WhenAll.h"
@@ -10,9 +12,19 @@
 namespace engine {
 namespace detail {
 
+namespace {
+const std::exception_ptr g_cancelled = std::make_exception_ptr(OperationCancelled());
+}  // namespace
+
+const std::exception_ptr& CancelledException() { return g_cancelled; }
+
 void LogUnhandledTaskException(std::exception_ptr e) {
   try {
     std::rethrow_exception(e);
+  } catch (const std::bad_alloc&) {
+    // Not one sequence's failure: the frame ends with it once its pass is done (this may run
+    // where nothing can be thrown, and a log line needs memory).
+    if (Scene* scene = Scene::TryCurrent(); scene && !scene->TearingDown()) scene->FailFrame(e);
   } catch (const OperationCancelled& c) {
     const Scene* scene = Scene::TryCurrent();
     if (scene && scene->TearingDown()) return;  // the scene going away is no error

@@ -14,6 +14,10 @@
 namespace engine {
 
 namespace detail {
+/// One OperationCancelled made at start and shared: cancelling also runs in teardown, when memory
+/// may have run out, so it must not need any.
+const std::exception_ptr& CancelledException();
+
 template <class T>
 struct CompletionState {
   std::optional<T> value;
@@ -38,7 +42,7 @@ class CompletionSource {
   CompletionSource(CompletionSource&&) = default;
   CompletionSource& operator=(CompletionSource&&) = default;
   ~CompletionSource() {
-    if (state_ && !state_->done) TrySetException(std::make_exception_ptr(OperationCancelled()));
+    if (state_ && !state_->done) TrySetCancelled();
   }
 
   bool IsCompleted() const { return state_->done; }
@@ -62,7 +66,7 @@ class CompletionSource {
     Complete();
     return true;
   }
-  bool TrySetCancelled() { return TrySetException(std::make_exception_ptr(OperationCancelled())); }
+  bool TrySetCancelled() { return TrySetException(detail::CancelledException()); }
 
   /// A task that finishes with the source. Any number of tasks may wait on one source.
   Task<T> GetTask() const { return Wait(state_); }

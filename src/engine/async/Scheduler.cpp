@@ -69,16 +69,15 @@ void Scheduler::OnAsync() {
 }
 
 void Scheduler::OnTeardown() {
+  // In place, allocating nothing: teardown also runs when memory has run out. Cancelling resumes
+  // coroutines, which may unregister other waits (their slots empty) but cannot register new ones
+  // (Register refuses while cancelling), so the list neither grows nor moves under this loop.
   cancelling_ = true;
-  // Cancelling resumes coroutines, which may register or unregister more waits: loop until dry.
-  while (live_ > 0) {
-    auto slots = slots_;
-    for (Slot& slot : slots) {
-      WaitNode* n = slot.node;
-      if (!n || n->scheduler_ != this) continue;
-      Unregister(*n);
-      n->Cancel();
-    }
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    WaitNode* n = slots_[i].node;
+    if (!n) continue;
+    Unregister(*n);
+    n->Cancel();
   }
   slots_.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -89,6 +90,8 @@ void PhysicsSystem::OnFixedStep(float) {
         try {
           if (entered) comp->OnTriggerEnter(with);
           else comp->OnTriggerExit(with);
+        } catch (const std::bad_alloc&) {
+          throw;  // not this callback's failure: out of memory ends the game
         } catch (const std::exception& ex) {
           Log::Error("Unhandled exception in " + comp->TypeName() + (entered ? ".OnTriggerEnter" : ".OnTriggerExit") +
                      " on '" + self.Object().Name() + "': " + ex.what());

@@ -116,9 +116,18 @@ SceneObject& Scene::Clone(const SceneObject& source, const CloneParams& params) 
   std::unordered_map<const SceneObject*, SceneObject*> map;
   std::vector<std::pair<Component*, Component*>> pairs;
   BeginBatch();
+  // Closes the batch when the copy fails half-way; a failure of the callbacks then cannot leave
+  // this destructor (it would end the program), and the first failure goes on to the caller.
   struct BatchGuard {
     Scene& s;
-    ~BatchGuard() { s.EndBatch(); }
+    bool open = true;
+    ~BatchGuard() {
+      if (!open) return;
+      try {
+        s.EndBatch();
+      } catch (...) {
+      }
+    }
   } guard{*this};
 
   // Copies one object (inactive while it is built, so nothing is created half-made).
@@ -162,6 +171,8 @@ SceneObject& Scene::Clone(const SceneObject& source, const CloneParams& params) 
     ApplyVisitor apply(capture.tape, map);
     dst->Type()->visitFields(*dst, apply);
   }
+  guard.open = false;
+  EndBatch();  // the copy's creation callbacks; running out of memory there reaches the caller
   return *root;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -12,15 +14,30 @@ Scene* g_scene = nullptr;
 std::uint64_t g_sequence = 0;
 
 // Callbacks run under a guard: an exception in one component's callback is logged and the frame
-// goes on, as a player would expect of a game that must keep running.
+// goes on, as a player would expect of a game that must keep running. Running out of memory is
+// not one callback's failure: it leaves the frame and ends the game, except while the scene is
+// torn down, which must run to its end.
 template <class F>
 void Guarded(Component& c, const char* callback, F&& f) {
   try {
-    f();
-  } catch (const std::exception& e) {
-    std::string where = c.IsDestroyed() ? std::string("a destroyed object") : "'" + c.Object().Name() + "'";
-    Log::Error("Unhandled exception in " + c.TypeName() + "." + callback + " on " + where + ": " + e.what());
+    try {
+      f();
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& e) {
+      std::string where = c.IsDestroyed() ? std::string("a destroyed object") : "'" + c.Object().Name() + "'";
+      Log::Error("Unhandled exception in " + c.TypeName() + "." + callback + " on " + where + ": " + e.what());
+    }
+  } catch (const std::bad_alloc&) {
+    if (!c.GetScene().TearingDown()) throw;
   }
+}
+
+// Depth first, by index: allocates nothing (teardown runs also when memory has run out).
+template <class F>
+void ForEachInTree(SceneObject& object, F&& f) {
+  f(object);
+  for (std::size_t i = 0; i < object.Children().size(); ++i) ForEachInTree(*object.Children()[i], f);
 }
 
 }  // namespace
@@ -39,14 +56,14 @@ Scene::Scene() : previous_(g_scene) {
 }
 
 Scene::~Scene() {
+  // Allocates nothing of its own: the scene also goes away when memory has run out. By index and
+  // in place: while tearing down, DestroyNow leaves the lists as they are (they are cleared below).
   tearingDown_ = true;
   ForEachSystem([&](SceneSystem& s) { s.OnTeardown(); });
-  auto roots = roots_;
-  for (auto& r : roots)
-    if (!r->destroyed_) DestroyNow(*r);
-  auto templates = templates_;
-  for (auto& t : templates)
-    if (!t->destroyed_) DestroyNow(*t);
+  for (std::size_t i = 0; i < roots_.size(); ++i)
+    if (!roots_[i]->destroyed_) DestroyNow(*roots_[i]);
+  for (std::size_t i = 0; i < templates_.size(); ++i)
+    if (!templates_[i]->destroyed_) DestroyNow(*templates_[i]);
   ForEachSystem([&](SceneSystem& s) { s.OnTeardown(); });
   frameList_.clear();
   fixedList_.clear();
@@ -281,6 +298,7 @@ void Scene::Step(Micros unscaledDelta) {
   ForEachSystem([&](SceneSystem& s) { s.OnTweens(); });
   ForEachSystem([&](SceneSystem& s) { s.OnCameras(); });
   FlushDestroyed();
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
 void Scene::Run(Micros duration, Micros frameDelta) {
@@ -323,7 +341,49 @@ void Scene::CompactAfterDestruction() {
   graveyard_.clear();
 }
 
+// Destruction of one subtree runs in four passes, each over the whole subtree before the next:
+// destroy callbacks, release of owned things, marking, destroy listeners.
+void Scene::CallOnDestroy(SceneObject& o) {
+  for (auto& c : o.components_)
+    if (c->created_ && !dynamic_cast<Transform*>(c.get())) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+}
+
+void Scene::Release(SceneObject& o) {
+  for (auto& c : o.components_) {
+    auto owned = std::move(c->owned_);
+    c->owned_.clear();
+    for (auto& d : owned) d->Dispose();
+  }
+  ForEachSystem([&](SceneSystem& s) { s.OnObjectDestroyed(o); });
+}
+
+void Scene::MarkDestroyed(SceneObject& o) {
+  o.destroyed_ = true;
+  for (auto& c : o.components_) c->destroyed_ = true;
+}
+
+void Scene::CallDestroyListeners(SceneObject& o) {
+  auto listeners = std::move(o.destroyListeners_);
+  o.destroyListeners_.clear();
+  for (auto& [id, listener] : listeners) {
+    try {
+      listener();
+    } catch (const std::exception& e) {
+      if (tearingDown_) continue;  // nothing may leave the teardown, and a log line could fail
+      Log::Error(std::string("Unhandled exception in a destroy listener of '") + o.name_ + "': " + e.what());
+    }
+  }
+}
+
 void Scene::DestroyNow(SceneObject& object) {
+  if (tearingDown_) {  // in place, without lists: the whole scene goes, and memory may have run out
+    ForEachInTree(object, [&](SceneObject& o) { o.destroyRequested_ = true; });
+    ForEachInTree(object, [&](SceneObject& o) { CallOnDestroy(o); });
+    ForEachInTree(object, [&](SceneObject& o) { Release(o); });
+    ForEachInTree(object, [&](SceneObject& o) { MarkDestroyed(o); });
+    ForEachInTree(object, [&](SceneObject& o) { CallDestroyListeners(o); });
+    return;
+  }
   std::shared_ptr<SceneObject> keep = object.shared_from_this();
   std::vector<SceneObject*> subtree;
   std::vector<SceneObject*> stack{&object};
@@ -335,32 +395,10 @@ void Scene::DestroyNow(SceneObject& object) {
     o->destroyRequested_ = true;
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
   }
-  for (SceneObject* o : subtree)
-    for (auto& c : o->components_)
-      if (c->created_ && !dynamic_cast<Transform*>(c.get())) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-  for (SceneObject* o : subtree) {
-    for (auto& c : o->components_) {
-      auto owned = std::move(c->owned_);
-      c->owned_.clear();
-      for (auto& d : owned) d->Dispose();
-    }
-    ForEachSystem([&](SceneSystem& s) { s.OnObjectDestroyed(*o); });
-  }
-  for (SceneObject* o : subtree) {
-    o->destroyed_ = true;
-    for (auto& c : o->components_) c->destroyed_ = true;
-  }
-  for (SceneObject* o : subtree) {
-    auto listeners = std::move(o->destroyListeners_);
-    o->destroyListeners_.clear();
-    for (auto& [id, listener] : listeners) {
-      try {
-        listener();
-      } catch (const std::exception& e) {
-        Log::Error(std::string("Unhandled exception in a destroy listener of '") + o->name_ + "': " + e.what());
-      }
-    }
-  }
+  for (SceneObject* o : subtree) CallOnDestroy(*o);
+  for (SceneObject* o : subtree) Release(*o);
+  for (SceneObject* o : subtree) MarkDestroyed(*o);
+  for (SceneObject* o : subtree) CallDestroyListeners(*o);
   auto& siblings = object.isTemplate_ && !object.parent_ ? templates_ : SiblingsOf(object.parent_);
   std::erase_if(siblings, [&](const auto& s) { return s.get() == &object; });
   graveyard_.push_back(std::move(keep));

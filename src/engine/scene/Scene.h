@@ -17,6 +17,7 @@
 //
 // One scene exists at a time and is "current" while it lives (Scene::Current()); the clock,
 // the async scheduler and the tweens of the game are the current scene's.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,6 +102,12 @@ class Scene {
   /// True while Step runs (for guards that refuse re-entrant frames).
   bool InFrame() const { return inFrame_; }
   bool TearingDown() const { return tearingDown_; }
+  /// Makes the current (or next) Step throw `failure` at its end, for a failure that ends the game
+  /// but was met where nothing can be thrown (running out of memory inside a coroutine). The
+  /// first one is kept. Allocates nothing.
+  void FailFrame(std::exception_ptr failure) noexcept {
+    if (!failure_) failure_ = failure;
+  }
 
  private:
   friend class SceneObject;
@@ -114,6 +121,10 @@ class Scene {
   void RunFrameCallbacks();
   void FlushDestroyed();
   void DestroyNow(SceneObject& object);
+  void CallOnDestroy(SceneObject& o);
+  void Release(SceneObject& o);
+  void MarkDestroyed(SceneObject& o);
+  void CallDestroyListeners(SceneObject& o);
   void CompactAfterDestruction();
   void SortLists();
   std::vector<std::shared_ptr<SceneObject>>& SiblingsOf(SceneObject* parent);
@@ -138,6 +149,7 @@ class Scene {
   int batchDepth_ = 0;
   bool inFrame_ = false;
   bool tearingDown_ = false;
+  std::exception_ptr failure_;
   Scene* previous_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <new>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,8 @@ bool IntervalTimer::Poll(Scheduler& scheduler) {
   if (disposed_) return true;
   const Clock& clock = scheduler.GetClock();
   if (clock.FrameCount() <= lastFrame_ || clock.Now() < due_) return false;
+  // A period of 0 ms is always due: the frame's scaled delta is what stops it at time scale 0.
+  if (clock.FrameDelta() == 0) return false;
   lastFrame_ = clock.FrameCount();
   due_ = clock.Now() + periodMs_ * 1000;
   ++ticks_;
@@ -56,6 +59,8 @@ bool IntervalTimer::Poll(Scheduler& scheduler) {
     for (auto& f : filters_)
       if (!f()) return false;
     action_();
+  } catch (const std::bad_alloc&) {
+    throw;  // not this timer's failure: out of memory ends the game
   } catch (const std::exception& e) {
     Log::Error("Unhandled exception in an interval timer of " + ownerName_ + ": " + e.what() + " (the timer has stopped)");
     disposed_ = true;

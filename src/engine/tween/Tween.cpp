@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -179,6 +180,8 @@ void TweenRunner::End(State& s, bool runCallback) {
   if (runCallback && callback) {
     try {
       callback();
+    } catch (const std::bad_alloc&) {
+      throw;  // not this tween's failure: out of memory ends the game
     } catch (const std::exception& e) {
       Log::Error(std::string("Unhandled exception in a tween's completion: ") + e.what());
     }
@@ -235,6 +238,8 @@ void TweenRunner::OnTweens() {
     if (!s.superseded) {
       try {
         Apply(s, Evaluate(s.ease, progress));
+      } catch (const std::bad_alloc&) {
+        throw;
       } catch (const std::exception& e) {
         Log::Error(std::string("A tween stopped: ") + e.what());
         End(s, false);
@@ -257,8 +262,10 @@ void TweenRunner::OnTweens() {
 }
 
 void TweenRunner::OnTeardown() {
-  for (auto& s : tweens_) {
-    if (s->ended) continue;
+  // By index, and past empty records: a pass that ran out of memory may have left some moved out.
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    State* s = tweens_[i].get();
+    if (!s || s->ended) continue;
     s->ended = true;
     s->targetMemory.reset();
     if (s->done) s->done->TrySetCancelled();

@@ -95,10 +95,12 @@ void GameSystem::SetSetting(const std::string& key, int value) {
   _settings.Set(key, value);
   auto it = _listeners.find(key);
   if (it == _listeners.end()) return;
-  // Only the listeners the key had when the write began; a listener added meanwhile waits for the
-  // next write. Copied, since a listener may add listeners (and grow the list) or write again.
-  const auto listeners = it->second;
-  for (const auto& listener : listeners) listener(value);
+  // Only the listeners the key had when the write began: lists only grow, so those are the first
+  // `count`. Each is called where it lives (a listener keeps its own state from call to call); a
+  // deque keeps them in place while a listener adds more, and the map's nodes never move.
+  auto& listeners = it->second;
+  const std::size_t count = listeners.size();
+  for (std::size_t i = 0; i < count; ++i) listeners[i](value);
 }
 
 void GameSystem::AddSettingListener(const std::string& key, std::function<void(int)> action) {
@@ -127,7 +129,12 @@ bool GameSystem::TryUseMoney(int diff) {
   return true;
 }
 
-void GameSystem::AddMoney(int diff, Transform& where) {
+void GameSystem::AddMoney(int diff, Transform& where) { EarnMoney(diff, Ref<Transform>(where)).Forget(); }
+
+// Fire and forget from the first step: the balance and the label are updated before the first
+// wait, so before AddMoney returns, and a failure anywhere (a listener of "Money", the label)
+// ends this sequence with an error line instead of reaching the caller.
+Task<void> GameSystem::EarnMoney(int diff, Ref<Transform> where) {
   const std::int64_t amount = Magnitude(diff);
   const std::int64_t total = std::min<std::int64_t>(static_cast<std::int64_t>(GetMoney()) + amount,
                                                     std::numeric_limits<std::int32_t>::max());
@@ -135,10 +142,6 @@ void GameSystem::AddMoney(int diff, Transform& where) {
   RefreshMoneyText();
   // The icon count in single precision, as the game has always counted it.
   const int count = static_cast<int>(std::floor(static_cast<float>(amount) / 10.0f)) + 1;
-  FlyMoneyIcons(count, Ref<Transform>(where)).Forget();
-}
-
-Task<void> GameSystem::FlyMoneyIcons(int count, Ref<Transform> where) {
   for (int i = 0; i < count; ++i) {
     co_await Delay(100);
     SummonMoneyImage(where->Position());

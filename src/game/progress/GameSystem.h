@@ -10,6 +10,7 @@
 // Two seconds after its creation it hides the loading canvas, starts the tutorial (Tutorial.cpp)
 // and starts saving.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -75,6 +76,8 @@ class GameSystem final : public engine::Component {
   bool TryUseMoney(int diff);
   /// Adds |diff| (a balance that would pass 2 147 483 647 stays there), refreshes the label, then
   /// flies floor(|diff| / 10) + 1 money icons from `where` to the money target, one every 100 ms.
+  /// One fire-and-forget sequence: a failure ends it with an error line and never reaches the
+  /// caller (the balance is updated before it returns all the same).
   void AddMoney(int diff, engine::Transform& where);
 
   void OnCreate() override;
@@ -92,7 +95,8 @@ class GameSystem final : public engine::Component {
   void SaveSettings();
   void RefreshMoneyText();
   void SummonMoneyImage(engine::Vector3 position);
-  engine::Task<void> FlyMoneyIcons(int count, engine::Ref<engine::Transform> where);
+  /// AddMoney as one fire-and-forget sequence.
+  engine::Task<void> EarnMoney(int diff, engine::Ref<engine::Transform> where);
 
   engine::Ref<engine::Text> moneyText;
   engine::Ref<engine::SceneObject> loadingCanvas;
@@ -105,7 +109,7 @@ class GameSystem final : public engine::Component {
   bool buildNavMesh = false;
 
   OrderedIntMap _settings;
-  std::unordered_map<std::string, std::vector<std::function<void(int)>>> _listeners;
+  std::unordered_map<std::string, std::deque<std::function<void(int)>>> _listeners;
   static constexpr const char* TutorialKey = "Tutorial";
   static constexpr const char* MoneyKey = "Money";
   bool running_ = false;

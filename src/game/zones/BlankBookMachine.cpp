@@ -25,7 +25,6 @@ std::string ShortestText(float value) {
 }  // namespace
 
 void BlankBookMachine::OnStart() {
-  OnLevelChanged(0);
   GameSystem* hub = GameSystem::Singleton;
   if (!hub)
     throw MissingReferenceError("BlankBookMachine on '" + Object().Name() +
@@ -35,6 +34,9 @@ void BlankBookMachine::OnStart() {
   hub->AddSettingListener(UpgradeTuning::CreateSpeedKey, [self](int level) {
     if (BlankBookMachine* hook = self.TryGet()) hook->OnLevelChanged(level);
   });
+  // Listening comes first: a level the formulas refuse fails only this first application, and
+  // the next upgrade still reaches the hook.
+  OnLevelChanged(0);
 }
 
 void BlankBookMachine::OnLevelChanged(int) {

@@ -8,7 +8,6 @@
 using namespace engine;
 
 void BookPrinter::OnStart() {
-  OnLevelChanged(0);
   GameSystem* hub = GameSystem::Singleton;
   if (!hub)
     throw MissingReferenceError("BookPrinter on '" + Object().Name() +
@@ -18,6 +17,9 @@ void BookPrinter::OnStart() {
   hub->AddSettingListener(UpgradeTuning::PrinterSpeedKey, [self](int level) {
     if (BookPrinter* hook = self.TryGet()) hook->OnLevelChanged(level);
   });
+  // Listening comes first: a level the formulas refuse fails only this first application, and
+  // the next upgrade still reaches the hook.
+  OnLevelChanged(0);
 }
 
 void BookPrinter::OnLevelChanged(int) {

@@ -15,8 +15,8 @@ class BookPrinter final : public engine::Component {
     v("machine", machine);
   }
 
-  /// Applies the current level, then listens for later writes (the listener does nothing once
-  /// this hook is destroyed).
+  /// Listens for later writes (the listener does nothing once this hook is destroyed), then
+  /// applies the current level; a level that fails to apply leaves the listener in place.
   void OnStart() override;
 
  private:

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/async/Scheduler.h"
+#include "engine/async/Task.h"
 #include "engine/core/Log.h"
+#include "engine/scene/AllocationCount.h"
+#include "engine/timing/IntervalTimer.h"
+#include "engine/tween/Tween.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;
@@ -116,6 +125,61 @@ TEST_F(LifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
   Frames(1);
   EXPECT_EQ(log.Count(LogLevel::Error, "boom"), 1);
   EXPECT_EQ(Take(), (V{"create good", "start good", "frame good"}));
+}
+
+TEST_F(LifecycleTest, RunningOutOfMemoryIsNoCallbackFailureButEndsTheFrame) {
+  struct Starter : Component {
+    std::function<void(Component&)> start;
+    void OnStart() override { start(*this); }
+  };
+  struct HungryCopy : Component {
+    void OnCreate() override { throw std::bad_alloc(); }
+  };
+  ComponentRegistry::Instance().Register<HungryCopy>("LifecycleTest.HungryCopy");
+  const auto outOfMemory = [] { throw std::bad_alloc(); };
+  const std::pair<const char*, std::function<void(Component&)>> sources[] = {
+      {"a frame callback", [&](Component&) { outOfMemory(); }},
+      {"a coroutine", [&](Component&) { [&]() -> Task<void> { co_await Delay(20); outOfMemory(); }().Forget(); }},
+      {"an interval timer", [&](Component& c) { IntervalTimer::Start(c, 20, outOfMemory); }},
+      {"a tween's completion", [&](Component& c) { Tween::Move(c.GetTransform(), {1, 0, 0}, 0.02f).OnComplete(outOfMemory); }},
+      {"a copy's creation", [&](Component& c) {
+         SceneObject& original = c.GetScene().CreateTemplate("copy");
+         original.AddComponent<HungryCopy>();
+         c.GetScene().Clone(original);
+       }},
+  };
+  for (const auto& [name, start] : sources) {
+    LogCapture log;
+    engine::Scene local;
+    local.CreateObject("hungry").AddComponent<Starter>().start = start;
+    bool thrown = false;
+    for (int frame = 0; frame < 10 && !thrown; ++frame) {
+      try {
+        local.Step(16667);
+      } catch (const std::bad_alloc&) {
+        thrown = true;
+      }
+    }
+    EXPECT_TRUE(thrown) << name << ": the frame ends and the host stops the game";
+    EXPECT_TRUE(log.Lines().empty()) << name << ": a log line would need memory";
+  }
+}
+
+TEST_F(LifecycleTest, TearingDownTheSceneAllocatesNothing) {
+  struct Owner : Component {};
+  auto local = std::make_unique<engine::Scene>();
+  for (int i = 0; i < 50; ++i) {
+    SceneObject& parent = local->CreateObject("parent");
+    SceneObject& child = local->CreateObject("child", &parent.GetTransform());
+    IntervalTimer::Start(child.AddComponent<Owner>(), 1000, [] {});
+    Tween::Move(child.GetTransform(), {1, 0, 0}, 10.0f);
+    child.AddDestroyListener([] {});
+    local->CreateTemplate("template").AddComponent<Owner>();
+  }
+  local->Step(16667);
+  allocation_count::Start();
+  local.reset();
+  EXPECT_EQ(allocation_count::Stop(), 0) << "teardown also runs when memory has run out";
 }
 
 TEST_F(LifecycleTest, TransformKeepsTheWorldPoseWhenReparentedAndCatchesCycles) {

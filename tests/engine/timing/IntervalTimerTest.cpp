@@ -42,18 +42,22 @@ TEST_F(IntervalTimerTest, TicksOnePeriodAfterStartThenCountsFromTheFrameOfEachTi
 
 TEST_F(IntervalTimerTest, FiltersDropTicksAndTimeScaleZeroStopsThem) {
   Owner& owner = scene.CreateObject("o").AddComponent<Owner>();
-  int ticks = 0;
+  int ticks = 0, everyFrame = 0;
   bool gate = false;
   IntervalTimer::Start(owner, 100, [&] { ++ticks; }).Where([&] { return gate; });
+  IntervalTimer::Start(owner, 0, [&] { ++everyFrame; });
   Seconds(1);
   EXPECT_EQ(ticks, 0);
   gate = true;
   scene.GetClock().SetTimeScale(0);
+  everyFrame = 0;
   Seconds(5);
   EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(everyFrame, 0) << "a period of 0 ms waits for scaled time too";
   scene.GetClock().SetTimeScale(1);
   Seconds(1);
   EXPECT_GE(ticks, 9);
+  EXPECT_EQ(everyFrame, 60);
   EXPECT_EQ(IntervalTimer::ToMilliseconds(0.05f), 50);
   EXPECT_EQ(IntervalTimer::ToMilliseconds(1.2f), 1200);
 }

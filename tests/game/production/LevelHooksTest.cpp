@@ -83,6 +83,15 @@ TEST_F(LevelHooksTest, ThePrinterHookSetsTheMultiplierAtStartAndAtEveryLevelWrit
   EXPECT_EQ(Errors(), 0);
 }
 
+TEST_F(LevelHooksTest, ALevelThePrinterRefusesAtStartStillLeavesTheHookFollowingUpgrades) {
+  hub->SetSetting(UpgradeTuning::PrinterSpeedKey, -2);  // a multiplier below 0, refused
+  Steps(1);
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_FLOAT_EQ(printer->TimeMultiply(), 1.0f);
+  hub->SetSetting(UpgradeTuning::PrinterSpeedKey, 1);
+  EXPECT_FLOAT_EQ(printer->TimeMultiply(), 2.65f);
+}
+
 TEST_F(LevelHooksTest, ADestroyedHookNoLongerFollowsTheLevel) {
   Steps(1);
   scene.Destroy(blankHook->Object());

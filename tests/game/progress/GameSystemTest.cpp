@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,12 @@ TEST_F(GameSystemTest, ListenersRunInOrderOnEveryWriteAndSeeTheNewValue) {
   calls.clear();
   hub->SetSetting("Level", 1);
   EXPECT_EQ(calls, (std::vector<std::string>{"L1", "L2"}));
+  // Each write reaches the listener that was added, not a copy of it: its state carries on.
+  std::vector<int> counts;
+  hub->AddSettingListener("Tutorial", [&counts, n = 0](int) mutable { counts.push_back(++n); });
+  hub->SetSetting("Tutorial", 1);
+  hub->SetSetting("Tutorial", 2);
+  EXPECT_EQ(counts, (std::vector<int>{1, 2}));
 }
 
 TEST_F(GameSystemTest, RebuildRequestsCollapseIntoOneRebuildAtTheNextPollTick) {
@@ -258,6 +265,17 @@ TEST_F(GameSystemTest, TheBalanceStopsAtTheLargestIntegerAndTheMostNegativeDiffI
   hub->SetSetting("Money", 0);
   hub->AddMoney(INT_MIN, pile);
   EXPECT_EQ(hub->GetMoney(), INT_MAX);
+}
+
+TEST_F(GameSystemTest, AFailureInsideAddMoneyEndsOnlyItsOwnSequence) {
+  Start();
+  Transform& pile = scene.CreateObject("pile").GetTransform();
+  hub->AddSettingListener("Money", [](int) { throw std::runtime_error("broken money listener"); });
+  EXPECT_NO_THROW(hub->AddMoney(20, pile)) << "the caller (the money pile's timer) runs on";
+  EXPECT_EQ(hub->GetMoney(), 20) << "the value stays stored";
+  EXPECT_EQ(log.Count(LogLevel::Error, "broken money listener"), 1);
+  Seconds(1);
+  EXPECT_EQ(Icons(), 0) << "the sequence ended before its icons";
 }
 
 TEST_F(GameSystemTest, FirstIconComesAHundredMillisecondsAfterTheCall) {

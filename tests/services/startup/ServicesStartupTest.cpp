@@ -75,6 +75,21 @@ TEST_F(ServicesStartupTest, TheSdkScreenPausesTheShopUntilItHidesAgain) {
   EXPECT_TRUE(done);
 }
 
+TEST_F(ServicesStartupTest, TheShopResumesWhenTheSdkScreenHidesAfterAHandPlacedControllerIsGone) {
+  SceneObject& placed = scene.CreateObject("sdk");
+  placed.AddComponent<SocialSdkController>();
+  placed.AddComponent<SocialSdkInitializer>();
+  Frame();
+  Frame();
+  ASSERT_EQ(scene.FindAll<SocialSdkController>().size(), 1u) << "the placed controller is the one in use";
+  SocialSdk::ShowOverlay();
+  ASSERT_EQ(Time::TimeScale(), 0.0f);
+  scene.Destroy(placed);
+  Frame();
+  SocialSdk::HideOverlay();
+  EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
 TEST_F(ServicesStartupTest, AnalyticsStartsBeforeTheFirstFrameOrFromAnyTrackingOutcomeOnIPhone) {
   scene.CreateObject("analytics").AddComponent<AnalyticsInitializer>();
   EXPECT_FALSE(AnalyticsSdk::IsInitialized());
