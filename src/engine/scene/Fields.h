@@ -61,6 +61,8 @@ class RefField {
   /// Points the field at `component`; false when it is not of the field's type.
   virtual bool SetComponent(Component* component) = 0;
   virtual void Clear() = 0;
+  /// The Ref itself, for identity (which field a failing read came from).
+  virtual const void* Address() const = 0;
 };
 
 /// A list field: size, resize, and a way to visit one element.

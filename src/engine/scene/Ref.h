@@ -15,6 +15,11 @@ namespace engine {
 
 std::string DemangledTypeName(const std::type_info& type);
 
+/// Throws the MissingReferenceError of a read through `ref`, a Ref<`target`> that was never set.
+/// When `ref` is a serialized field of a component of the current scene, the message names the
+/// object, the component and the field, as the scene loader does.
+[[noreturn]] void ThrowNeverSet(const void* ref, const std::type_info& target);
+
 template <class T>
 class Ref {
  public:
@@ -34,7 +39,7 @@ class Ref {
 
   /// The target; throws MissingReferenceError when it is destroyed or was never set.
   T& Get() const {
-    if (!ptr_) throw MissingReferenceError("A reference to " + DemangledTypeName(typeid(T)) + " was never set.");
+    if (!ptr_) ThrowNeverSet(this, typeid(T));
     if (owner_.expired() || ptr_->IsDestroyed())
       throw MissingReferenceError("The " + DemangledTypeName(typeid(T)) +
                                   " has been destroyed but something is still trying to access it.");

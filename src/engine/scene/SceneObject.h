@@ -181,6 +181,7 @@ class RefFieldOf final : public RefField {
     }
   }
   void Clear() override { ref_.Reset(); }
+  const void* Address() const override { return &ref_; }
 
  private:
   Ref<T>& ref_;

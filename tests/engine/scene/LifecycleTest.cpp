@@ -33,6 +33,16 @@ class Recorder : public Component {
   void OnDestroy() override { g_calls.push_back("destroy " + Object().Name()); }
 };
 
+struct Wiring : Component {
+  Ref<SceneObject> target;
+  std::vector<Ref<Transform>> points;
+  template <class V>
+  void Fields(V& v) {
+    v("target", target);
+    v("points", points);
+  }
+};
+
 class LifecycleTest : public SceneTest {
  protected:
   void SetUp() override { g_calls.clear(); }
@@ -113,6 +123,25 @@ TEST_F(LifecycleTest, ReferencesToDestroyedOrUnsetTargetsThrowTypedErrors) {
     EXPECT_NE(std::string(e.what()).find("destroyed"), std::string::npos);
   }
   EXPECT_THROW(t.Position(), MissingReferenceError);
+}
+
+TEST_F(LifecycleTest, AReadThroughAFieldNeverSetNamesTheObjectTheComponentAndTheField) {
+  ComponentRegistry::Instance().Register<Wiring>("Wiring");
+  Wiring& wiring = scene.CreateObject("panel").AddComponent<Wiring>();
+  wiring.points = {Ref<Transform>(wiring.GetTransform()), Ref<Transform>()};
+  const std::pair<std::function<void()>, const char*> reads[] = {
+      {[&] { wiring.target.Get(); }, "object \"panel\" component Wiring field \"target\": the reference to a SceneObject was never set"},
+      {[&] { wiring.points[1]->Position(); }, "object \"panel\" component Wiring field \"points[1]\": the reference to a Transform was never set"},
+      {[] { Ref<Transform>().Get(); }, "A reference to engine::Transform was never set."},  // no field: the type alone
+  };
+  for (const auto& [read, message] : reads) {
+    try {
+      read();
+      ADD_FAILURE() << message;
+    } catch (const MissingReferenceError& e) {
+      EXPECT_EQ(std::string(e.what()).find(message), 0u) << e.what();
+    }
+  }
 }
 
 TEST_F(LifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {

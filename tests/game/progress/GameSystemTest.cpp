@@ -202,6 +202,7 @@ TEST_F(GameSystemTest, AMissingLoadingCanvasEndsTheStartUpAsAnUnhandledError) {
   Start(/*withCanvas=*/false);
   EXPECT_EQ(GameSystem::Singleton, hub);
   EXPECT_EQ(log.Count(LogLevel::Error, "Unhandled"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, "object \"game\" component GameSystem field \"loadingCanvas\""), 1);
   Seconds(4);
   EXPECT_FALSE(Saved()) << "the save timer never started";
 }
