@@ -19,7 +19,8 @@ namespace engine {
 
 class IntervalTimer final : public WaitNode, public Disposable {
  public:
-  /// Starts a timer of `periodMs` whole milliseconds (0: every frame) owned by `owner`.
+  /// Starts a timer of `periodMs` whole milliseconds (0: every frame in which scaled time passes)
+  /// owned by `owner`.
   /// ArgumentError for a negative period. The reference stays valid while the owner lives.
   static IntervalTimer& Start(Component& owner, std::int64_t periodMs, std::function<void()> action);
   /// As Start, with the period in float seconds taken to the nearest whole millisecond.
