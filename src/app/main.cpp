@@ -47,6 +47,7 @@ int Run(const app::AppOptions& options, const char* argv0, std::chrono::steady_c
 
   if (options.headless) {
     const app::HeadlessSummary summary = app::RunHeadless(game, options.seconds);
+    game.SaveOnQuit();
     std::printf("%s\n", summary.Describe().c_str());
     return app::kExitOk;
   }
@@ -58,6 +59,7 @@ int Run(const app::AppOptions& options, const char* argv0, std::chrono::steady_c
   desktop.window.vsync = options.screenshot.empty();
   desktop.processStart = start;
   app::RunDesktop(game, desktop);
+  game.SaveOnQuit();
   return app::kExitOk;
 }
 

@@ -27,6 +27,7 @@ class StartedGameTest : public SceneTest {
   void OpenStore(const char* settings = nullptr) {
     engine::RegisterEngineComponents();
     RegisterGameComponents();
+    store.reset();  // one store per folder: the earlier one closes first
     store.emplace(engine::PersistentStore::Open(folder.Path()));
     if (settings) {
       store->Set(GameSystem::SettingsEntry, settings);

@@ -18,7 +18,11 @@ std::variant<AppOptions, int> ParseCommandLine(int argc, const char* const* argv
       ->type_name("FILE");
   cli.add_option("--data-dir", dataDir,
                  "Folder of the saved progress (default: $XDG_DATA_HOME/bookshop, else ~/.local/share/bookshop)")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      // An empty folder name must not quietly fall back to the player's default folder.
+      ->check(CLI::Validator(
+          [](std::string& text) { return text.empty() ? std::string("must name a folder, not be empty") : std::string(); },
+          ""));
   CLI::Option* headless =
       cli.add_flag("--headless", options.headless, "Run without a window, as fast as possible, then exit");
   cli.add_option("--seconds", options.seconds, "Game time of a headless run, in seconds (default: 10)")

@@ -10,6 +10,7 @@
 #include "engine/serialization/SceneLoader.h"
 #include "engine/storage/Prefs.h"
 #include "game/GameComponents.h"
+#include "game/progress/GameSystem.h"
 #include "services/ServicesComponents.h"
 #include "utility/UtilityComponents.h"
 
@@ -65,6 +66,10 @@ void GameSession::Feed(engine::InputSnapshot snapshot) { scene_->System<engine::
 void GameSession::Frame(engine::Micros delta) {
   engine::SocialSdk::Pump();
   scene_->Step(delta);
+}
+
+void GameSession::SaveOnQuit() {
+  if (GameSystem::Singleton != nullptr) GameSystem::Singleton->SaveOnQuit();
 }
 
 }  // namespace app

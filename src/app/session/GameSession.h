@@ -44,6 +44,11 @@ class GameSession {
   /// One frame of `delta` real microseconds: the social SDK's pending work first (it completes
   /// on the next frame), then the scene's frame (input, start, fixed steps, frame callbacks, ...).
   void Frame(engine::Micros delta);
+  /// The orderly end (the player quit, the frames or the headless time are done): the game saves
+  /// its progress once more (GameSystem::SaveOnQuit), so what happened since the last per-second
+  /// save is kept. Nothing is saved when the game has not finished starting. Not called when the
+  /// run failed.
+  void SaveOnQuit();
 
  private:
   std::filesystem::path scenePath_;

@@ -1,14 +1,11 @@
 #include "engine/serialization/SceneLoader.h"
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <new>
 #include <vector>
 
 #include "engine/serialization/detail/JsonFieldReader.h"
+#include "engine/serialization/detail/SceneFile.h"
 #include "engine/serialization/detail/ScenePlanner.h"
 
 namespace engine {
@@ -83,15 +80,13 @@ SceneLoadResult SceneLoader::LoadText(Scene& scene, std::string_view text, std::
 }
 
 SceneLoadResult SceneLoader::LoadFile(Scene& scene, const std::string& path) {
-  std::error_code ec;
-  // A folder opens as an empty stream; say what it is instead of reporting empty JSON.
-  if (std::filesystem::is_directory(path, ec)) throw SceneLoadError(path + ": is a folder, not a scene file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneLoadError(path + ": cannot open the scene file (" + std::strerror(errno) + ")");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw SceneLoadError(path + ": cannot read the scene file (" + std::strerror(errno) + ")");
-  return LoadText(scene, text.str(), path);
+  try {
+    const std::string text = detail::ReadSceneFile(path);
+    return LoadText(scene, text, path);
+  } catch (const std::bad_alloc&) {
+    // The scene then holds whatever creation had made before memory ran out.
+    throw SceneLoadError(path + ": not enough memory to load the scene file");
+  }
 }
 
 }  // namespace engine

@@ -1,16 +1,23 @@
 #include "engine/storage/PersistentStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/storage/detail/MoveAsideAsCorrupt.h"
+#include "engine/storage/detail/WalCheckpointer.h"
 
 namespace engine {
 namespace {
@@ -49,6 +56,16 @@ std::string Reason(sqlite3* db, int rc) {
   return reason;
 }
 
+// Why a database that SQLite could open only for reading cannot be written.
+std::string NotWritable(const std::filesystem::path& file) {
+  std::string why = ::access(file.c_str(), W_OK) != 0 ? std::strerror(errno) : "SQLite can open it only for reading";
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0 && info.st_uid != ::geteuid())
+    why += "; it belongs to user " + std::to_string(info.st_uid) + ", the game runs as user " + std::to_string(::geteuid());
+  return "Persistent store " + Quoted(file) + ": the database file cannot be written (" + why +
+         "). Make it writable for this user, or pass another --data-dir.";
+}
+
 [[noreturn]] void Fail(sqlite3* db, int rc, const std::filesystem::path& file, const std::string& doing) {
   const std::string message = "Persistent store " + Quoted(file) + ": cannot " + doing + ": " + Reason(db, rc);
   const int primary = rc & 0xff;
@@ -82,11 +99,13 @@ struct PersistentStore::Connection {
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;
   int walFrames = 0;  // frames in the WAL after the last commit, reported by the WAL hook
+  std::unique_ptr<detail::WalCheckpointer> checkpointer;
 
   Connection() = default;
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   ~Connection() {
+    checkpointer.reset();  // its connection closes first, so this one is the last
     for (sqlite3_stmt* statement : {select, upsert, begin, commit, rollback}) sqlite3_finalize(statement);
     // The last connection to close checkpoints the WAL into the database and deletes it.
     sqlite3_close(db);
@@ -130,6 +149,9 @@ struct PersistentStore::Connection {
     int rc = sqlite3_open_v2(file.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) Fail(c->db, rc, file, "open the database");
     sqlite3_extended_result_codes(c->db, 1);
+    // SQLite quietly falls back to read-only when the file cannot be opened for writing; every
+    // save would then fail. Refused now, like a folder that cannot be used.
+    if (sqlite3_db_readonly(c->db, "main") == 1) throw StorageError(NotWritable(file));
 
     // Until the file has proved sound, closing must neither checkpoint into it nor delete its -wal:
     // a damaged database is kept exactly as it was found.
@@ -138,6 +160,8 @@ struct PersistentStore::Connection {
     const std::string check = c->QueryText("PRAGMA quick_check", file);
     if (check != "ok")
       throw DamagedDatabase("Persistent store " + Quoted(file) + ": the database failed its integrity check: " + check);
+    // Read-only too: a table of another shape is refused before the switch to WAL writes anything.
+    c->CheckPrefsShape(file);
 
     const std::string mode = c->QueryText("PRAGMA journal_mode=WAL", file);
     if (mode != "wal")
@@ -154,16 +178,49 @@ struct PersistentStore::Connection {
     c->commit = c->Prepare("COMMIT", file);
     c->rollback = c->Prepare("ROLLBACK", file);
     sqlite3_db_config(c->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    c->Checkpoint(file);
+    // Before the game's frames begin, on this thread: folds in what a crashed run left. Failing
+    // loses nothing (the frames stay in the WAL), so it is a warning.
+    rc = sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) Log::Warning("Persistent store " + Quoted(file) + ": WAL checkpoint did not run: " + Reason(c->db, rc));
+    c->checkpointer = std::make_unique<detail::WalCheckpointer>(file);
     return c;
   }
 
-  // PASSIVE: copies what it can without waiting for other connections. Failing to checkpoint loses
-  // nothing (the frames stay in the WAL), so it is a warning, retried at the next occasion.
-  void Checkpoint(const std::filesystem::path& file) {
-    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK) Log::Warning("Persistent store " + Quoted(file) + ": WAL checkpoint did not run: " + Reason(db, rc));
-    walFrames = 0;  // the next commit reports the true length again
+  // The one shape the statements above rely on. A table of any other shape, or a view, under the
+  // name is someone else's data (or a later version's): it is left exactly as it is.
+  void CheckPrefsShape(const std::filesystem::path& file) {
+    const std::string type = QueryText("SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE", file);
+    if (type.empty()) return;  // created below
+    std::string found;
+    if (type != "table") {
+      found = "it is a " + type + ", not a table";
+    } else {
+      sqlite3_stmt* raw = nullptr;
+      int rc = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &raw, nullptr);
+      const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> columns(raw, &sqlite3_finalize);
+      if (rc != SQLITE_OK) Fail(db, rc, file, "read the columns of the table prefs");
+      std::string shape;
+      while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto text = [&](int column) {
+          const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(raw, column));
+          return std::string(chars != nullptr ? chars : "");
+        };
+        std::string declared = text(1);
+        for (char& ch : declared) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (!shape.empty()) shape += ", ";
+        shape += text(0) + " " + declared;
+        if (sqlite3_column_int(raw, 3) != 0) shape += " PRIMARY KEY";
+        if (sqlite3_column_int(raw, 2) != 0) shape += " NOT NULL";
+      }
+      if (rc != SQLITE_DONE) Fail(db, rc, file, "read the columns of the table prefs");
+      // A key also declared NOT NULL changes nothing the store does.
+      if (shape != "key TEXT PRIMARY KEY, value TEXT NOT NULL" && shape != "key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL")
+        found = "its columns are (" + shape + ")";
+    }
+    if (!found.empty())
+      throw StorageError("Persistent store " + Quoted(file) + ": the database holds a \"prefs\" that is not this game's "
+                         "table (key TEXT PRIMARY KEY, value TEXT NOT NULL): " + found +
+                         ". The file was left as it is; move it away, or pass another --data-dir.");
   }
 
   // Rejects a file that plainly is not a database before SQLite opens it: SQLite's own failure
@@ -195,35 +252,100 @@ std::filesystem::path PersistentStore::DefaultDataDir() {
   return std::filesystem::path(home) / ".local" / "share" / "bookshop";
 }
 
+namespace {
+
+// What a failed Open() created, removed again so that a refused start leaves the folder as it was
+// found: the folders it made, and the database files that were not there before. Of a database
+// that was already there only the -wal and -shm that this attempt made are removed (they hold
+// nothing but this attempt's own work); its rollback journal never is, since a half-finished write
+// may need it.
+class UndoOnFailure {
+ public:
+  // The folders of `dataDir` that do not exist yet, deepest first.
+  explicit UndoOnFailure(const std::filesystem::path& dataDir) {
+    for (std::filesystem::path dir = dataDir; !dir.empty() && !Exists(dir); dir = dir.parent_path()) {
+      folders_.push_back(dir);
+      if (dir == dir.parent_path()) break;
+    }
+  }
+  UndoOnFailure(const UndoOnFailure&) = delete;
+  UndoOnFailure& operator=(const UndoOnFailure&) = delete;
+  ~UndoOnFailure() {
+    if (done_) return;
+    std::error_code ignored;
+    for (const auto& dir : folders_) std::filesystem::remove(dir, ignored);  // only when empty
+  }
+  void Done() { done_ = true; }
+
+  // Runs `open` for `file`; when it throws, removes what it created as described above.
+  template <class Open>
+  static auto Attempt(const std::filesystem::path& file, Open open) {
+    const std::array<std::filesystem::path, 4> members = {file, WithSuffix(file, "-wal"), WithSuffix(file, "-shm"),
+                                                          WithSuffix(file, "-journal")};
+    std::array<bool, 4> existed{};
+    for (std::size_t i = 0; i < members.size(); ++i) existed[i] = Exists(members[i]);
+    try {
+      return open();
+    } catch (...) {
+      // The failed connection is closed by now (it died with the exception).
+      const std::size_t removable = existed[0] ? 3 : 4;
+      std::error_code ignored;
+      for (std::size_t i = 0; i < removable; ++i)
+        if (!existed[i]) std::filesystem::remove(members[i], ignored);
+      throw;
+    }
+  }
+
+ private:
+  static bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+  }
+  static std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+    std::filesystem::path out = file;
+    out += suffix;
+    return out;
+  }
+
+  std::vector<std::filesystem::path> folders_;
+  bool done_ = false;
+};
+
+}  // namespace
+
 PersistentStore PersistentStore::Open(const std::filesystem::path& dataDir) {
   if (dataDir.empty()) throw StorageError("Persistent store: the data folder path is empty; pass a folder with --data-dir.");
+  UndoOnFailure undo(dataDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (!ec && !std::filesystem::is_directory(dataDir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
   if (ec)
     throw StorageError("Persistent store: cannot create the data folder " + Quoted(dataDir) + ": " + ec.message() +
                        ". Pass a writable folder with --data-dir.");
+  detail::FolderLock lock = detail::FolderLock::Acquire(dataDir);
 
   std::filesystem::path file = dataDir / kFileName;
+  const auto open = [&] { return UndoOnFailure::Attempt(file, [&] { return Connection::Open(file); }); };
   std::unique_ptr<Connection> connection;
   try {
-    connection = Connection::Open(file);
+    connection = open();
   } catch (const DamagedDatabase& damage) {
-    // The failed connection was closed while the exception left Connection::Open, before the move.
     const std::filesystem::path movedTo = detail::MoveAsideAsCorrupt(file);
     Log::Error(std::string(damage.what()) + ". The file was moved aside to " + Quoted(movedTo) +
                " and a fresh store was started at " + Quoted(file) + ".");
     try {
-      connection = Connection::Open(file);
+      connection = open();
     } catch (const DamagedDatabase& again) {
       throw StorageError(again.what());
     }
   }
-  return PersistentStore(std::move(file), std::move(connection));
+  undo.Done();
+  return PersistentStore(std::move(file), std::move(lock), std::move(connection));
 }
 
-PersistentStore::PersistentStore(std::filesystem::path file, std::unique_ptr<Connection> connection)
-    : file_(std::move(file)), connection_(std::move(connection)) {}
+PersistentStore::PersistentStore(std::filesystem::path file, detail::FolderLock lock,
+                                 std::unique_ptr<Connection> connection)
+    : file_(std::move(file)), lock_(std::move(lock)), connection_(std::move(connection)) {}
 
 PersistentStore::PersistentStore(PersistentStore&&) noexcept = default;
 PersistentStore& PersistentStore::operator=(PersistentStore&&) noexcept = default;
@@ -279,7 +401,15 @@ void PersistentStore::Save() {
   if (const int rc = step(c.commit); rc != SQLITE_DONE) failInTransaction(rc);
   pending_.clear();
 
-  if (c.walFrames >= kCheckpointFrames) c.Checkpoint(file_);
+  if (const std::string failure = c.checkpointer->TakeFailure(); !failure.empty())
+    Log::Warning("Persistent store " + Quoted(file_) + ": WAL checkpoint did not run: " + failure);
+  // Until a checkpoint has caught up with every frame the WAL keeps its length (and grows); each
+  // save then asks again, so a checkpoint that missed the newest frames is followed by another.
+  if (c.walFrames >= kCheckpointFrames && !c.checkpointer->Busy()) c.checkpointer->Request();
+}
+
+void PersistentStore::WaitForCheckpoint() const {
+  if (connection_) connection_->checkpointer->WaitUntilIdle();
 }
 
 }  // namespace engine

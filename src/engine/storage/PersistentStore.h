@@ -2,7 +2,8 @@
 // The persistent key/value store of strings: one SQLite database, `progress.sqlite3`, in the data
 // folder, table `prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)`. Writes stay in memory until
 // Save(), which commits all of them in one transaction. Nothing saves implicitly: writes that were
-// never saved are gone when the store is destroyed. Main thread only, like the rest of the engine.
+// never saved are gone when the store is destroyed. Main thread only, like the rest of the engine;
+// the store's own checkpoint thread (below) is internal to it.
 //
 // Durability. Journal mode WAL with `synchronous = NORMAL`:
 //  - A commit is one append of page frames to the WAL file, the last frame carrying the commit
@@ -19,22 +20,31 @@
 //    FULL would fsync on every commit.
 //
 // Checkpoints. A checkpoint copies the WAL into the database and, under NORMAL, fsyncs both files:
-// two fsyncs plus whatever part of the WAL the kernel has not written back yet, the one latency
-// spike a save can have (under 1 ms measured in play-like conditions, tens of ms when a large WAL is
-// still unwritten). SQLite's automatic checkpoint, which would run inside some commit every ~1000
-// pages, is replaced by three of our own: a PASSIVE one at Open() (folding in what a crashed run
-// left, before the game's frames begin), SQLite's own when the store is closed (it checkpoints and
-// deletes the WAL), and a PASSIVE one inside Save() only once the WAL holds kCheckpointFrames
-// frames. A per-second save adds one 4 KB frame, so that bound is met after about 68 minutes of
-// play: shorter sessions never see the spike, longer ones see it once per 68 minutes, and the WAL
-// never passes ~17 MB on disk.
+// two fsyncs plus whatever part of the WAL the kernel has not written back yet, tens of ms when the
+// disk's writeback lags. SQLite's automatic checkpoint, which would run inside some commit every
+// ~1000 pages, is replaced by three of our own: a PASSIVE one at Open() (folding in what a crashed
+// run left, before the game's frames begin), SQLite's own when the store is closed (it checkpoints
+// and deletes the WAL), and, once a commit leaves the WAL holding kCheckpointFrames frames, a
+// PASSIVE one on the store's checkpoint thread (detail/WalCheckpointer.h), so no save waits for
+// it. A per-second save adds one 4 KB frame, so that bound is met after about 68 minutes of play;
+// the checkpoint then has the second until the next save, and the commit after it starts the WAL
+// again from its beginning (~17 MB at most on disk). While checkpoints cannot keep up with the
+// saves (a checkpoint that missed the newest frames), each save asks for another and the WAL
+// grows meanwhile; nothing is lost either way.
 //
 // Damage. A file that is not a valid SQLite database (or is corrupt) is never deleted or
 // overwritten: Open() moves it aside as `progress.sqlite3.corrupt` (or `.corrupt.1`, ...), together
 // with its -wal/-shm files, logs an error line naming both paths and starts a fresh store.
 //
-// Locking. No busy timeout: a database locked by another connection fails Save() at once with
-// StorageError instead of stalling the frame; the pending writes are kept for the next Save().
+// Refusals. Open() refuses, with nothing written and nothing left behind (folders and files it
+// created are removed again): a folder that cannot be created or locked, a database that can be
+// opened only for reading (another user's file, a read-only file), and a database whose `prefs` is
+// not the table above (other columns, no key, a view), which is left exactly as it was found.
+//
+// Locking. One store per data folder: the store holds an exclusive lock on the folder for its
+// whole life (detail/FolderLock.h), so a second copy of the game is refused at Open(). No busy
+// timeout: a database locked by another connection fails Save() at once with StorageError instead
+// of stalling the frame; the pending writes are kept for the next Save().
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -43,6 +53,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/storage/detail/FolderLock.h"
 
 namespace engine {
 
@@ -57,16 +69,19 @@ class PersistentStore {
   /// Throws StorageError when neither variable is usable. Does not create the folder.
   static std::filesystem::path DefaultDataDir();
 
-  /// Opens (creating when needed) `dataDir` and the database inside it. Throws StorageError when the
-  /// folder cannot be created or written, or the database is locked or cannot be read. The store
-  /// keeps its connection open until it is destroyed.
+  /// Opens (creating when needed) `dataDir` and the database inside it, and locks the folder. Throws
+  /// StorageError with one line naming the folder or file when the folder cannot be created or
+  /// written, another store holds it, the database is locked, cannot be read or written, or holds a
+  /// `prefs` of another shape (see Refusals above). The store keeps its connection and the lock
+  /// until it is destroyed.
   static PersistentStore Open(const std::filesystem::path& dataDir);
 
   PersistentStore(PersistentStore&&) noexcept;
   PersistentStore& operator=(PersistentStore&&) noexcept;
   PersistentStore(const PersistentStore&) = delete;
   PersistentStore& operator=(const PersistentStore&) = delete;
-  /// Closes the database (checkpointing the WAL into it). Pending writes are dropped, not saved.
+  /// Waits for a checkpoint under way, closes the database (checkpointing the WAL into it) and
+  /// releases the folder. Pending writes are dropped, not saved.
   ~PersistentStore();
 
   /// The value under `key`, pending writes included; nullopt when there is none. Throws
@@ -79,6 +94,9 @@ class PersistentStore {
   /// Commits every pending write in one transaction. On failure throws StorageError with the reason
   /// and keeps the pending writes, so the next Save() tries them again. No-op when nothing is pending.
   void Save();
+  /// Blocks until the checkpoint thread is idle. For tests and benchmarks, which stand in for the
+  /// second the game leaves between two saves; the game itself never waits.
+  void WaitForCheckpoint() const;
   /// Whether Set() was called since the last successful Save().
   bool HasPendingWrites() const { return !pending_.empty(); }
   /// The database file; valid while the store lives.
@@ -86,9 +104,10 @@ class PersistentStore {
 
  private:
   struct Connection;
-  PersistentStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
+  PersistentStore(std::filesystem::path file, detail::FolderLock lock, std::unique_ptr<Connection> connection);
 
   std::filesystem::path file_;
+  detail::FolderLock lock_;  // released after the connection has closed
   std::unique_ptr<Connection> connection_;
   std::map<std::string, std::string, std::less<>> pending_;
 };

@@ -80,13 +80,24 @@ void GameSystem::LoadSettings() {
 }
 
 void GameSystem::SaveSettings() {
+  std::string reason;
   try {
     PersistentStore& store = Prefs::Store();
     store.Set(SettingsEntry, EncodeSettings(_settings));
     store.Save();
+    return;
+  } catch (const std::exception& e) {
+    reason = e.what();
   } catch (...) {
-    Log::Error("Failed to save setting.");
+    reason = "an unknown error";
   }
+  Log::Error("Failed to save setting.");
+  // The store's own reason tells the player what to mend; the same one every second tells nothing new.
+  if (saveFailureReasons_.insert(reason).second) Log::Error(reason);
+}
+
+void GameSystem::SaveOnQuit() {
+  if (running_) SaveSettings();
 }
 
 int GameSystem::GetSetting(const std::string& key, int defaultValue) const { return _settings.Get(key, defaultValue); }

@@ -1,7 +1,8 @@
 #pragma once
 // GameSystem: the hub of the shop. It holds the progress store — one map from string keys to
 // 32-bit integers with per-key listeners — loads it from the persistent store's "Settings" entry
-// at start, saves it there every second, runs the start-up sequence behind the loading canvas,
+// at start, saves it there every second (and once more at an orderly end of the game, so the last
+// second is not lost), runs the start-up sequence behind the loading canvas,
 // rebuilds the walkable surface on request, and keeps the money balance, its label and the
 // flying money icons.
 //
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -85,6 +87,10 @@ class GameSystem final : public engine::Component {
 
   /// True while the save timer runs (start-up finished).
   bool IsRunning() const { return running_; }
+  /// The save of an orderly end (the player quits, a headless run ends): saves once as the save
+  /// timer does, so nothing written since its last tick is lost. Does nothing before the start-up
+  /// has reached its running state.
+  void SaveOnQuit();
   const OrderedIntMap& Settings() const { return _settings; }
 
  private:
@@ -113,4 +119,5 @@ class GameSystem final : public engine::Component {
   static constexpr const char* TutorialKey = "Tutorial";
   static constexpr const char* MoneyKey = "Money";
   bool running_ = false;
+  std::set<std::string> saveFailureReasons_;  // each logged once
 };

@@ -58,9 +58,10 @@ TEST(PersistentStoreLocking, SaveOnALockedDatabaseFailsAndKeepsThePendingWritesF
     EXPECT_FALSE(store.HasPendingWrites());
   }
 
-  store = PersistentStore::Open(dir.Path());
-  EXPECT_EQ(store.Get("Settings"), "after BEGIN EXCLUSIVE");
-  EXPECT_EQ(store.Get("Money"), "1");
+  { const PersistentStore closed = std::move(store); }  // one store per folder
+  const auto reopened = PersistentStore::Open(dir.Path());
+  EXPECT_EQ(reopened.Get("Settings"), "after BEGIN EXCLUSIVE");
+  EXPECT_EQ(reopened.Get("Money"), "1");
 }
 
 std::string RandomBytes(std::size_t count, unsigned seed) {

@@ -132,6 +132,7 @@ TEST(PersistentStore, WalStaysBoundedAcrossManySaves) {
   for (int i = 0; i < PersistentStore::kCheckpointFrames * 3 / 2; ++i) {
     store.Set("Settings", value + std::to_string(i));
     store.Save();
+    store.WaitForCheckpoint();  // the second the game leaves between two saves
   }
   // Without a checkpoint the WAL would hold 1.5 times the bound; after one it restarts from its
   // beginning. Slack of a few frames for the table's creation.
