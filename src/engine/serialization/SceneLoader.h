@@ -32,9 +32,9 @@ class SceneLoader {
   /// Loads scene text into `scene`; messages name it `displayName`. Same contract as LoadFile.
   static SceneLoadResult LoadText(Scene& scene, std::string_view text, std::string_view displayName);
 
-  /// The largest scene file LoadFile reads, in bytes (4 MiB; the shop is about 116 KB). Loading
+  /// The largest scene file LoadFile reads, in bytes (1 MiB; the shop is about 116 KB). Loading
   /// takes some tens of times the file's size in memory, so this bounds what a file can ask for.
-  static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
   /// Objects may nest this many levels deep (roots are level 1).
   static constexpr int kMaxObjectDepth = 100;
   /// Serialized fields (lists and records inside each other) may nest this many levels deep.

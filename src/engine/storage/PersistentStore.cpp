@@ -37,7 +37,12 @@ std::string Quoted(const std::filesystem::path& path) {
 // SQLite's own message plus what the player can do about the usual causes.
 std::string Reason(sqlite3* db, int rc) {
   std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  switch (rc & 0xff) {
+  // "disk I/O error" alone does not say whether the disk is full, a file too large or gone.
+  const int primary = rc & 0xff;
+  if (db != nullptr && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN)) {
+    if (const int error = sqlite3_system_errno(db); error != 0) reason += std::string(": ") + std::strerror(error);
+  }
+  switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       reason += " (another connection holds the lock: is a second copy of the game running?)";
@@ -49,6 +54,10 @@ std::string Reason(sqlite3* db, int rc) {
       break;
     case SQLITE_FULL:
       reason += " (the disk is full)";
+      break;
+    case SQLITE_IOERR:
+      if (rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_SHMSIZE || rc == SQLITE_IOERR_TRUNCATE)
+        reason += " while writing (is the disk full?)";
       break;
     default:
       break;
@@ -182,6 +191,9 @@ struct PersistentStore::Connection {
     // loses nothing (the frames stay in the WAL), so it is a warning.
     rc = sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK) Log::Warning("Persistent store " + Quoted(file) + ": WAL checkpoint did not run: " + Reason(c->db, rc));
+    // The fsync of a fresh WAL's header, here rather than inside the first save (see WalCheckpointer.h).
+    rc = detail::RestartWal(c->db);
+    if (rc != SQLITE_OK) Fail(c->db, rc, file, "start the WAL");
     c->checkpointer = std::make_unique<detail::WalCheckpointer>(file);
     return c;
   }
@@ -379,26 +391,28 @@ void PersistentStore::Save() {
   if (!connection_) throw StorageError("Persistent store: Save() on a store that was moved from; use the moved-to store.");
   Connection& c = *connection_;
 
+  // The reason is read before the statement's reset, which clears the system error behind it.
+  std::string reason;
   const auto step = [&](sqlite3_stmt* statement) {
     ResetOnExit reset{statement};
-    return sqlite3_step(statement);
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW && reason.empty()) reason = Reason(c.db, rc);
+    return rc;
   };
-  const auto failInTransaction = [&](int rc) {
-    const std::string reason = Reason(c.db, rc);
+  const auto failInTransaction = [&] {
     // Some errors roll the transaction back by themselves; the others leave it open.
     if (sqlite3_get_autocommit(c.db) == 0) step(c.rollback);
     throw StorageError("Persistent store " + Quoted(file_) + ": cannot save " + std::to_string(pending_.size()) +
                        " pending write(s), which stay pending for the next Save(): " + reason);
   };
 
-  if (const int rc = step(c.begin); rc != SQLITE_DONE) failInTransaction(rc);
+  if (step(c.begin) != SQLITE_DONE) failInTransaction();
   for (const auto& [key, value] : pending_) {
-    ResetOnExit reset{c.upsert};
     BindText(c.upsert, 1, key);
     BindText(c.upsert, 2, value);
-    if (const int rc = sqlite3_step(c.upsert); rc != SQLITE_DONE) failInTransaction(rc);
+    if (step(c.upsert) != SQLITE_DONE) failInTransaction();
   }
-  if (const int rc = step(c.commit); rc != SQLITE_DONE) failInTransaction(rc);
+  if (step(c.commit) != SQLITE_DONE) failInTransaction();
   pending_.clear();
 
   if (const std::string failure = c.checkpointer->TakeFailure(); !failure.empty())

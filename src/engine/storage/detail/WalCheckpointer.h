@@ -6,6 +6,11 @@
 // waits for, nor blocks, the store's commits). The thread touches nothing but that connection and
 // the few fields below, under their mutex; it never logs (the store reports its failures on the
 // game's thread). See docs/engine.md.
+//
+// A WAL that has been copied whole starts again from its beginning at the next commit, and SQLite
+// fsyncs the fresh WAL header inside that commit: one more fsync, which would fall in the save
+// after every checkpoint. So the thread makes that commit itself, right after a checkpoint that
+// copied everything (RestartWal); the store does the same when it opens.
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -15,6 +20,11 @@
 #include <thread>
 
 namespace engine::detail {
+
+/// Makes the next commit append to a WAL that has started afresh: when the WAL has been copied
+/// whole (or is empty), a write that changes nothing (the user version set to itself) restarts it,
+/// with the fsync of its new header, here. Returns SQLite's result code.
+int RestartWal(sqlite3* db);
 
 class WalCheckpointer {
  public:
