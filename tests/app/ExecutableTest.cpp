@@ -239,17 +239,27 @@ TEST_F(Executable, RefusesAStoreItCannotWriteWithOneLineNamingTheFile) {
             0);
   const fs::path file = data / "progress.sqlite3";
   app_test::ChildSetup setup;
+  fs::path exe = BOOKSHOP_EXE, scene = kTinyScene;
   if (::geteuid() == 0) {
     // File modes do not stop root: the game runs as another user, for whom the folder is writable
-    // and the file, root's, is not.
+    // and the file, root's, is not. That user reaches the game and its scene through this test's
+    // folder (the build may lie in a folder only root can enter).
     fs::permissions(data, fs::perms::all);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     setup.user = 65534;
+    const fs::path reachable = scratch_.Path() / "game";
+    fs::create_directories(reachable);
+    std::error_code linked;
+    fs::create_hard_link(exe, reachable / "bookshop", linked);
+    if (linked) fs::copy_file(exe, reachable / "bookshop");
+    fs::copy_file(scene, reachable / "tiny.json");
+    exe = reachable / "bookshop";
+    scene = reachable / "tiny.json";
   } else {
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
   const auto before = Snapshot(dir_.Path());
-  const ChildResult result = RunChild({BOOKSHOP_EXE, "--headless", "--scene", kTinyScene.string(), "--data-dir",
+  const ChildResult result = RunChild({exe.string(), "--headless", "--scene", scene.string(), "--data-dir",
                                        data.string()},
                                       {}, scratch_.Path(), setup);
   EXPECT_EQ(result.exitCode, kExitSetup) << result.err;

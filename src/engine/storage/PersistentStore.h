@@ -27,10 +27,13 @@
 // and deletes the WAL), and, once a commit leaves the WAL holding kCheckpointFrames frames, a
 // PASSIVE one on the store's checkpoint thread (detail/WalCheckpointer.h), so no save waits for
 // it. A per-second save adds one 4 KB frame, so that bound is met after about 68 minutes of play;
-// the checkpoint then has the second until the next save, and the commit after it starts the WAL
-// again from its beginning (~17 MB at most on disk). While checkpoints cannot keep up with the
-// saves (a checkpoint that missed the newest frames), each save asks for another and the WAL
-// grows meanwhile; nothing is lost either way.
+// the checkpoint then has the second until the next save, and the thread starts the WAL again
+// from its beginning (~17 MB at most on disk), fsyncing its new header there rather than in the
+// next save; Open() does the same for the first save of a session. While checkpoints cannot keep
+// up with the saves (a checkpoint that missed the newest frames), each save asks for another and
+// the WAL grows meanwhile; nothing is lost either way. Only a save that falls exactly between a
+// checkpoint's end and the thread's restart still fsyncs the header itself, and one that falls in
+// the restart's own commit fails as locked and is retried by the next save.
 //
 // Damage. A file that is not a valid SQLite database (or is corrupt) is never deleted or
 // overwritten: Open() moves it aside as `progress.sqlite3.corrupt` (or `.corrupt.1`, ...), together

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -62,6 +63,26 @@ TEST(PersistentStoreLocking, SaveOnALockedDatabaseFailsAndKeepsThePendingWritesF
   const auto reopened = PersistentStore::Open(dir.Path());
   EXPECT_EQ(reopened.Get("Settings"), "after BEGIN EXCLUSIVE");
   EXPECT_EQ(reopened.Get("Money"), "1");
+}
+
+TEST(PersistentStoreLocking, ASecondStoreOnTheSameFolderIsRefusedWhileTheFirstLives) {
+  TempFolder dir;
+  std::optional<PersistentStore> first = PersistentStore::Open(dir.Path());
+  first->Set("Settings", "first");
+  first->Save();
+  // The same folder by another name is the same folder.
+  for (const auto& name : {dir.Path(), dir / "." / ""}) {
+    try {
+      PersistentStore::Open(name);
+      ADD_FAILURE() << "a second store opened " << name;
+    } catch (const StorageError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find("'" + name.string() + "'"), std::string::npos) << message;
+      EXPECT_NE(message.find("in use by another copy of the game"), std::string::npos) << message;
+    }
+  }
+  first.reset();
+  EXPECT_EQ(PersistentStore::Open(dir.Path()).Get("Settings"), "first");
 }
 
 std::string RandomBytes(std::size_t count, unsigned seed) {

@@ -14,7 +14,9 @@
 namespace engine::detail {
 
 FolderLock FolderLock::Acquire(const std::filesystem::path& folder) {
-  const std::string quoted = "'" + folder.string() + "'";
+  std::string quoted(1, '\'');
+  quoted += folder.string();
+  quoted += '\'';
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0)
     throw StorageError("Persistent store: cannot lock the data folder " + quoted + ": " + std::strerror(errno) +
