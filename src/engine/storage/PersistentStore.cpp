@@ -45,7 +45,7 @@ std::string Reason(sqlite3* db, int rc) {
   switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      reason += " (another connection holds the lock: is a second copy of the game running?)";
+      reason += " (another connection holds the database's lock)";
       break;
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
