@@ -4,9 +4,10 @@
 //
 // Start-up order, chosen so that a bad setup leaves no trace: the scene file is read and checked
 // first and its objects are built with their creation callbacks held back; only then is the data
-// folder created and the store opened; then the callbacks run (the game's hub reads its progress
-// there). A refused scene file therefore never creates the data folder, and a data folder that
-// cannot be used stops the game before any game code ran.
+// folder created, locked for this copy of the game and the store opened; then the callbacks run
+// (the game's hub reads its progress there). A refused scene file therefore never creates the data
+// folder, and a data folder that cannot be used (another copy's, an unwritable store) stops the game
+// before any game code ran.
 #include <filesystem>
 #include <memory>
 #include <optional>
