@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "game/MoneyIcons.h"
 #include "game/customers/ShopFixture.h"
 #include "game/player/PlayerTiming.h"
 
 using namespace engine;
+using game_testing::MoneyIcons;
 
 namespace {
 
@@ -15,6 +18,7 @@ class CheckoutTest : public ShopTest {
   struct Paid {
     std::string who;
     double at;
+    int queued;  // the queue count while it is released
   };
   std::vector<Paid> paid;
 
@@ -22,7 +26,7 @@ class CheckoutTest : public ShopTest {
   void Queue(const std::string& who, int books, Vector3 at = {3, 0, 3}) {
     SceneObject& body = scene.CreateObject(who);
     body.GetTransform().SetPosition(at);
-    cashier->RegisterCustomer(books, body.GetTransform(), [this, who] { paid.push_back({who, Now()}); });
+    cashier->RegisterCustomer(books, body.GetTransform(), [this, who] { paid.push_back({who, Now(), cashier->GetQueueCount()}); });
   }
   std::vector<std::string> PaidNames() const {
     std::vector<std::string> names;
@@ -42,9 +46,12 @@ TEST_F(CheckoutTest, QueuedCustomersArePaidInArrivalOrderOnePerServingTick) {
   RunUntil(5.0);
   ASSERT_EQ(PaidNames(), (std::vector<std::string>{"first", "second", "third"}));
   // The ticks come at 1.2 s, 2.4 s and 3.6 s; each serve ends before the next tick.
+  // A customer is released once its last note is stacked (0.1 s each), and leaves the queue
+  // only after that.
   for (std::size_t i = 0; i < paid.size(); ++i) {
     EXPECT_GE(paid[i].at, 1.2 * static_cast<double>(i + 1)) << paid[i].who;
     EXPECT_LT(paid[i].at, 1.2 * static_cast<double>(i + 2)) << paid[i].who;
+    EXPECT_EQ(paid[i].queued, static_cast<int>(3 - i)) << paid[i].who;
   }
   EXPECT_EQ(pile->moneyBag->Count(), 6);
   EXPECT_EQ(cashier->GetQueueCount(), 0);
@@ -155,9 +162,12 @@ TEST_F(CheckoutTest, AMissingMoneyTemplateKeepsTheCustomerAtTheHeadUnpaid) {
   EXPECT_EQ(log.Count(LogLevel::Error, "Money"), 3) << "each passing tick fails the same way";
 }
 
-TEST_F(CheckoutTest, ThePileTurnsNotesIntoBalanceOnlyWhileTheCharacterStandsOnIt) {
+TEST_F(CheckoutTest, ThePileTurnsNotesIntoBalanceEvery100MsOnlyWhileTheCharacterStandsOnIt) {
   BuildCounter();
+  MoneyIcons icons(scene, *hub);
   Bag& notes = pile->moneyBag.Get();
+  const Vector3 origin{4, 0, 10};  // the icons fly from the stack's origin, not from the pile
+  notes.initialTransform->SetPosition(origin);
   Stock(notes, 3, ItemType::Money);
   RunUntil(1.0);
   EXPECT_EQ(hub->GetMoney(), 0);
@@ -165,15 +175,32 @@ TEST_F(CheckoutTest, ThePileTurnsNotesIntoBalanceOnlyWhileTheCharacterStandsOnIt
 
   MoveCharacter(PileSpot);
   const double joined = Now();
-  RunUntil(joined + 0.12);
+  while (hub->GetMoney() == 0 && Now() < joined + 0.2) Frames(1);
   EXPECT_EQ(hub->GetMoney(), 3);
   EXPECT_EQ(notes.Count(), 0);
+  // Notes laid just after a tick wait for the next one, 100 ms later.
+  Stock(notes, 2, ItemType::Money);
+  Frames(5);
+  EXPECT_EQ(notes.Count(), 2);
   Frames(1);
+  EXPECT_EQ(hub->GetMoney(), 5);
+  EXPECT_EQ(notes.Count(), 0);
   EXPECT_EQ(Notes(), 0) << "cashed notes are destroyed";
+  // An empty pile credits nothing and flies no icon.
+  for (int frame = 0; frame < 60; ++frame) {
+    Frames(1);
+    icons.Watch();
+  }
+  EXPECT_EQ(hub->GetMoney(), 5);
+  ASSERT_EQ(icons.Shown(), 2) << "one icon for each cash-in";
+  // Seen after their first frame of flight, about 12 px on their way.
+  const Vector3 from = icons.ScreenPointOf(origin);
+  for (const Vector3& start : icons.Starts())
+    EXPECT_LT(std::hypot(start.x - from.x, start.y - from.y), 25.0f) << start.x << ", " << start.y;
 
   MoveCharacter(Away);
   Stock(notes, 2, ItemType::Money);
   RunUntil(Now() + 1.0);
-  EXPECT_EQ(hub->GetMoney(), 3);
+  EXPECT_EQ(hub->GetMoney(), 5);
   EXPECT_EQ(notes.Count(), 2);
 }

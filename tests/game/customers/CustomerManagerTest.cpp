@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 
 #include "game/customers/ShopFixture.h"
 #include "game/zones/UpgradeZone.h"
+#include "utility/core/ScriptedRandom.h"
 
 using namespace engine;
 
@@ -86,3 +88,40 @@ TEST_F(CustomerManagerTest, AFailedSpawnAttemptEndsSpawningForGood) {
   EXPECT_EQ(Customers(), 0);
   EXPECT_EQ(log.Count(LogLevel::Error, "customerTemplates"), 1);
 }
+
+namespace {
+
+class CustomerManagerWishTest : public CustomerManagerTest, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(CustomerManagerWishTest, ANewCustomerStandsUnturnedAtTheEntranceAndWantsFourOrFivePrintedBooks) {
+  const int wishes = GetParam();
+  BuildSpawner();
+  enter->SetPosition({3, 0, 3});
+  enter->SetEulerAngles({0, 90, 0});  // not passed on to the customers
+  BookShelf& shelf = MakeShelf("printed", ItemType::PrintedBook, 10, ItemType::PrintedBook, enter->Position());
+  ScriptedRandom draws;
+  draws.QueueInt(0);  // the one template
+  draws.QueueInt(wishes);
+  for (int pick = 0; pick < 10; ++pick) {
+    draws.QueueInt(0);      // the one shelf, at every wish
+    draws.QueueFloat(0.0f);  // the turn of each book laid on the customer's stack
+  }
+
+  RunUntil(7.6);
+  ASSERT_EQ(Customers(), 1);
+  scene.Destroy(spawner->Object());  // no second customer
+  const Customer& customer = *scene.FindAll<Customer>().front();
+  EXPECT_EQ(customer.GetTransform().Position(), enter->Position());
+  EXPECT_EQ(customer.GetTransform().Rotation(), Quaternion::Identity());
+  ASSERT_GE(draws.intCalls.size(), 2u);
+  EXPECT_EQ(draws.intCalls[1], std::make_pair(4, 6)) << "the wish count is drawn from 4 up to 6, 6 excluded";
+
+  // The shelf stands at the entrance: the customer takes one book per wish where it stands.
+  RunUntil(15.0);
+  EXPECT_EQ(shelf.bag->Count(), 10 - wishes);
+  EXPECT_EQ(customer.bag->Count(), wishes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wishes, CustomerManagerWishTest, ::testing::Values(4, 5));

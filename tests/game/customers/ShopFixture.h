@@ -77,6 +77,16 @@ class ShopTest : public GameTest {
     scene.EndBatch();
   }
 
+  /// A walkable floor of 20 by 20 units around the origin.
+  void BuildFloor() {
+    scene.BeginBatch();
+    engine::SceneObject& floor = scene.CreateObject("floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<engine::NavigationMark>().size = {20, 1, 20};
+    scene.CreateObject("surface").AddComponent<engine::WalkableSurface>();
+    scene.EndBatch();
+  }
+
   /// A stack on its own object (or under `parent`) that takes `kinds`, `capacity` items at most.
   Bag& MakeBag(const std::string& name, std::vector<ItemType> kinds, int capacity, engine::Transform* parent = nullptr) {
     engine::SceneObject& holder = scene.CreateObject(name, parent);
