@@ -154,13 +154,20 @@ class TutorialRun : public StartedGameTest {
 
 }  // namespace
 
-TEST_F(TutorialRun, AFreshGameShowsTheBlankBookStationAtOnceAndWritesZero) {
+TEST_F(TutorialRun, AFreshGameShowsTheBlankBookStationAtOnceWritesZeroAndMovesOnToThePrinter) {
   Start();
   RunUntil(8.0);
   EXPECT_EQ(log.Count(LogLevel::Info, "Tutorial : -1"), 1);
+  EXPECT_EQ(StoredAt(2.0 - Frame), -1);
   // Started 2000 ms after the hub was created: the camera rises and 0 is written in that frame.
   ExpectShown(0, 2.0, 0, 0);
   EXPECT_EQ(Raised(), -1);
+
+  Give(ItemType::BlankBook, 1);
+  RunUntil(13.5);
+  const double printerShown = 8.0 + Frame + 1.0;
+  ExpectShown(1, printerShown, 1, 1);
+  EXPECT_EQ(StoredAt(printerShown - Frame), 0) << "1 is written as the printer camera rises, not before";
 }
 
 TEST_F(TutorialRun, StepOnePassesWithAnyItemAndStepTwoNeedsFourPrintedBooks) {
