@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -84,5 +85,18 @@ void BM_RelayoutOf100Items(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RelayoutOf100Items)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// RefreshSize at the largest capacity a save or scene can hold (2^31 - 1), as the character runs it
+// at start-up from an edited "YourCapacityLevel": the turns of slots no item has used are not drawn
+// ahead, so this costs what a capacity of 65 536 costs. Goal (Release): at most 1 ms.
+void BM_RefreshSizeAtTheLargestCapacity(benchmark::State& state) {
+  RegisterGameComponents();
+  engine::Scene scene;
+  scene.Step(engine::Scene::kHeadlessFrameDelta);
+  Bag& bag = scene.CreateObject("character").AddComponent<Bag>();
+  bag.maxCount = INT_MAX;
+  for (auto _ : state) bag.RefreshSize();
+}
+BENCHMARK(BM_RefreshSizeAtTheLargestCapacity)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Errors.h"
-#include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 #include "game/player/PlayerTiming.h"
@@ -30,13 +29,7 @@ int Bag::Count() const {
 
 bool Bag::CanAddItem() const { return Count() < maxCount; }
 
-void Bag::RefreshSize() {
-  _itemRotations.clear();
-  for (int slot = 0; slot < maxCount; ++slot) {
-    const float turn = randomizeY ? engine::Random::Range(-RandomizeRange, RandomizeRange) : 0.0f;
-    _itemRotations.emplace_back(0.0f, turn, 0.0f);
-  }
-}
+void Bag::RefreshSize() { _itemRotations.Redraw(maxCount, randomizeY); }
 
 engine::Task<bool> Bag::TryAddItem(GrabbableItem& item) {
   if (!Accepts(item.Type())) return engine::Task<bool>::FromResult(false);
@@ -119,7 +112,7 @@ engine::Task<void> Bag::RefreshItemPosition() {
     const int zi = inLayer % perZ;
     const engine::Vector3 s = item.Size();
     const engine::Vector3 target{Along(o.x, xi, s.x, g.x), Along(o.y, yi, s.y, g.y), Along(o.z, zi, s.z, g.z)};
-    const engine::Vector3 turn = i < _itemRotations.size() ? _itemRotations[i] : engine::Vector3{};
+    const engine::Vector3 turn{0.0f, _itemRotations.At(index), 0.0f};
 
     tweens.push_back(engine::Tween::LocalMove(pose, target, seconds));
     tweens.push_back(engine::Tween::LocalRotate(pose, turn, seconds));

@@ -12,9 +12,10 @@
 // An item whose object is destroyed by someone else while held (a customer destroyed with its
 // books, a zone clearing its pile) simply leaves the stack: it is not counted and is dropped from
 // the list at the next add, pop, re-layout or Clear, so the items above it close the gap then.
-// The grid treats maxXStack / maxZStack below 1 as 1, and a slot without a drawn turn (maxCount
-// lowered without RefreshSize) lies unturned, so bad scene data never divides by zero or reads
-// out of range.
+// The grid treats maxXStack / maxZStack below 1 as 1, and a slot beyond the capacity of the last
+// RefreshSize lies unturned, so bad scene data never divides by zero or reads out of range. The
+// capacity itself costs no memory: turns are kept for the slots items have used (SlotTurns), so a
+// stack of capacity 2^31 - 1 holding three books is as small as one of capacity 20.
 #include <type_traits>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/scene/Transform.h"
 #include "game/items/GrabbableItem.h"
 #include "game/items/ItemType.h"
+#include "game/items/SlotTurns.h"
 
 /// What a pop hands back: (false, unset, a completed task) when nothing matched; otherwise
 /// (true, the removed item, the re-layout of the items left behind). The item keeps this stack's
@@ -110,7 +112,7 @@ class Bag : public engine::Component {
   bool randomizeY = true;
 
   std::vector<engine::Ref<GrabbableItem>> _items;  // bottom first
-  std::vector<engine::Vector3> _itemRotations;     // Euler degrees (0, turn, 0) per slot
+  SlotTurns _itemRotations{RandomizeRange};        // slot i lies at Euler degrees (0, turn, 0)
 };
 
 // --- templates -------------------------------------------------------------------------------

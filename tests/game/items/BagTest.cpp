@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,25 @@ class Voucher final : public GrabbableItem {
 
 // Of class BlankBook by derivation.
 class ThickBlankBook final : public BlankBook {};
+
+// Turns draw k into (k mod 31) - 15 degrees. It refuses to draw a millionth time, so that a stack
+// drawing one turn per slot of a huge capacity fails at once instead of filling the memory.
+class PatternedRandom final : public RandomSource {
+ public:
+  PatternedRandom() { Random::SetSource(this); }
+  ~PatternedRandom() override { Random::SetSource(nullptr); }
+  PatternedRandom(const PatternedRandom&) = delete;
+  PatternedRandom& operator=(const PatternedRandom&) = delete;
+
+  float Range(float, float) override {
+    if (draws == kBudget) throw std::length_error("more than a million turns drawn");
+    return static_cast<float>(draws++ % 31 - 15);
+  }
+  int Range(int min, int) override { return min; }
+
+  static constexpr int kBudget = 1 << 20;
+  int draws = 0;
+};
 
 struct StackData {
   std::vector<ItemType> kinds{ItemType::BlankBook, ItemType::PrintedBook, ItemType::Money};
@@ -281,6 +302,44 @@ TEST_F(BagTest, RefreshSizeDrawsOneTurnPerSlotAndTheNewTurnsShowOnlyAtTheNextRel
   EXPECT_EQ(TurnOf(c), Quaternion::Euler(0, 3, 0));
   EXPECT_EQ(random.floatCalls.size(), 7u);
   for (const auto& call : random.floatCalls) EXPECT_EQ(call, std::make_pair(-15.0f, 15.0f));
+}
+
+TEST_F(BagTest, AStackOfHugeCapacityCarriesAFewItemsExactlyAsAnOrdinaryOneWithoutATurnPerSlot) {
+  struct Seen {
+    std::vector<Vector3> at;
+    std::vector<Quaternion> turns;
+    int count;
+    bool canAdd;
+  };
+  auto play = [&](int capacity) {
+    PatternedRandom random;
+    Bag& bag = MakeBag({.maxCount = capacity, .randomizeY = true});
+    BlankBook& b0 = MakeItem();
+    PrintedBook& p1 = MakeItem<PrintedBook>();
+    BlankBook& b2 = MakeItem();
+    BlankBook& b3 = MakeItem();
+    for (GrabbableItem* item : std::vector<GrabbableItem*>{&b0, &p1, &b2, &b3}) bag.TryAddItem(*item).Forget();
+    Settle();
+    EXPECT_TRUE(bag.TryPopItem(ItemType::PrintedBook).found);
+    Settle();
+    Seen seen{{}, {}, bag.Count(), bag.CanAddItem()};
+    for (const GrabbableItem* item : std::vector<GrabbableItem*>{&b0, &b2, &b3}) {
+      seen.at.push_back(At(*item));
+      seen.turns.push_back(TurnOf(*item));
+    }
+    EXPECT_LT(random.draws, PatternedRandom::kBudget) << "capacity " << capacity;
+    return seen;
+  };
+  const Seen ordinary = play(20);
+  EXPECT_EQ(ordinary.turns[2], Quaternion::Euler(0, -13, 0)) << "slot 2's turn";
+  for (const int huge : {1 << 24, INT_MAX}) {
+    SCOPED_TRACE(huge);
+    const Seen seen = play(huge);
+    EXPECT_EQ(seen.count, 3);
+    EXPECT_TRUE(seen.canAdd);
+    EXPECT_EQ(seen.at, ordinary.at);
+    EXPECT_EQ(seen.turns, ordinary.turns);
+  }
 }
 
 TEST_F(BagTest, WithoutRandomTurnsOrWithoutSlotsNothingIsDrawn) {
