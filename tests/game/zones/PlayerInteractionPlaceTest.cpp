@@ -12,6 +12,7 @@ namespace {
 
 struct Probe final : PlayerInteractionPlace {
   std::vector<std::string> calls;
+  bool NamesACharacter() const { return InteractingPlayer.IsSet(); }
   void OnPlayerJoin() override {
     calls.push_back(std::string("join ") + (IsPlayerInteracting ? "in " : "out ") + (InteractingPlayer.IsAlive() ? "player" : "none"));
   }
@@ -66,6 +67,16 @@ TEST_F(PlayerInteractionPlaceTest, OnlyThePlayerCountsAndJoinAndLeaveSeeTheField
   EXPECT_EQ(zone->calls, (std::vector<std::string>{"join in none", "leave out none"}));
 }
 
+TEST_F(PlayerInteractionPlaceTest, TheCharacterIsNamedFromItsJoinUntilAfterItsLeave) {
+  Build(false);
+  SceneObject& player = Visitor("Player", true);
+  Put(player, 0);
+  EXPECT_TRUE(zone->NamesACharacter());
+  Put(player, 10);
+  EXPECT_FALSE(zone->NamesACharacter());
+  EXPECT_EQ(zone->calls, (std::vector<std::string>{"join in player", "leave out player"}));
+}
+
 TEST_F(PlayerInteractionPlaceTest, ASecondPlayerColliderIsIgnoredAndTheFirstPlayerExitEndsIt) {
   Build(false);
   SceneObject& a = Visitor("Player", true);
@@ -80,10 +91,14 @@ TEST_F(PlayerInteractionPlaceTest, ThePadGrowsWhileThePlayerStandsThereAndShrink
   Build(true);
   SceneObject& player = Visitor("Player", true);
   Put(player, 0);
-  Seconds(0.4);
+  Frames(13);  // 0.25 s after the entry
+  EXPECT_LT(pad->LocalScale().x, 2.39f) << "the growth lasts 0.3 s";
+  Seconds(0.15);
   EXPECT_EQ(pad->LocalScale(), Vector3(2.4f, 1.2f, 2.4f));
   Put(player, 10);
-  Seconds(0.4);
+  Frames(13);
+  EXPECT_GT(pad->LocalScale().x, 2.01f) << "the shrink lasts 0.3 s";
+  Seconds(0.15);
   EXPECT_EQ(pad->LocalScale(), Vector3(2, 1, 2));
   // Leaving mid-growth shrinks from where the pad stands; re-entering does not re-capture.
   Put(player, 0);
@@ -92,6 +107,11 @@ TEST_F(PlayerInteractionPlaceTest, ThePadGrowsWhileThePlayerStandsThereAndShrink
   const float partway = pad->LocalScale().x;
   EXPECT_GT(partway, 2.0f);
   EXPECT_LT(partway, 2.4f);
+  Frames(4);
+  Put(player, 0);  // mid-shrink: grows from there to 1.2 times the resting scale caught first
+  Seconds(0.4);
+  EXPECT_EQ(pad->LocalScale(), Vector3(2.4f, 1.2f, 2.4f));
+  Put(player, 10);
   Seconds(0.4);
   EXPECT_EQ(pad->LocalScale(), Vector3(2, 1, 2));
 }
