@@ -15,6 +15,16 @@ using namespace engine;
 
 namespace {
 
+// The class-wide times as the process starts, before any test or the advert preset writes them
+// (tests that change them put 0.1 and 0.05 back, so only a read at start-up sees the initial ones).
+const float kCarryTimeAtStart = Player::TimeToCarry;
+const float kPickTimeAtStart = Player::PickTimeSec;
+
+TEST(PlayerTimingTest, EveryStackCarriesInATenthOfASecondAndEveryZonePicksEveryTwentieth) {
+  EXPECT_EQ(kCarryTimeAtStart, 0.1f);
+  EXPECT_EQ(kPickTimeAtStart, 0.05f);
+}
+
 class PlayerTest : public GameTest {
  protected:
   Player* player = nullptr;

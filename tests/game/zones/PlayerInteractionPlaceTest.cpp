@@ -63,6 +63,7 @@ TEST_F(PlayerInteractionPlaceTest, OnlyThePlayerCountsAndJoinAndLeaveSeeTheField
   EXPECT_TRUE(zone->calls.empty());
   Put(player, 0);
   Put(customer, 10);
+  EXPECT_EQ(zone->calls, (std::vector<std::string>{"join in none"})) << "the customer's exit ends nothing";
   Put(player, 10);
   EXPECT_EQ(zone->calls, (std::vector<std::string>{"join in none", "leave out none"}));
 }
@@ -84,6 +85,8 @@ TEST_F(PlayerInteractionPlaceTest, ASecondPlayerColliderIsIgnoredAndTheFirstPlay
   Put(a, 0);
   Put(b, 0.5f);
   Put(b, 10);
+  EXPECT_EQ(zone->calls, (std::vector<std::string>{"join in player", "leave out player"}));
+  Put(a, 10);  // an exit while outside
   EXPECT_EQ(zone->calls, (std::vector<std::string>{"join in player", "leave out player"}));
 }
 
