@@ -14,6 +14,8 @@ namespace {
 struct AnalyticsState {
   std::filesystem::path dataDir;
   bool initialized = false;
+  int initializeCalls = 0;
+  int trackingRequests = 0;
   TrackingOutcome outcome = TrackingOutcome::Authorized;
   std::vector<AnalyticsSdk::SentEvent> events;
 };
@@ -45,7 +47,12 @@ void AppendLine(const std::filesystem::path& dataDir, const AnalyticsSdk::SentEv
 
 void AnalyticsSdk::Configure(std::filesystem::path dataDir) { State().dataDir = std::move(dataDir); }
 
-void AnalyticsSdk::Initialize() { State().initialized = true; }
+void AnalyticsSdk::Initialize() {
+  State().initialized = true;
+  ++State().initializeCalls;
+}
+
+int AnalyticsSdk::InitializeCalls() { return State().initializeCalls; }
 
 bool AnalyticsSdk::IsInitialized() { return State().initialized; }
 
@@ -59,6 +66,7 @@ void AnalyticsSdk::SendDesignEvent(std::string_view name) {
 }
 
 void AnalyticsSdk::RequestTrackingAuthorization(TrackingListener& listener) {
+  ++State().trackingRequests;
   switch (State().outcome) {
     case TrackingOutcome::NotDetermined: listener.OnNotDetermined(); return;
     case TrackingOutcome::Restricted: listener.OnRestricted(); return;
@@ -66,6 +74,8 @@ void AnalyticsSdk::RequestTrackingAuthorization(TrackingListener& listener) {
     case TrackingOutcome::Authorized: listener.OnAuthorized(); return;
   }
 }
+
+int AnalyticsSdk::TrackingRequests() { return State().trackingRequests; }
 
 void AnalyticsSdk::SetTrackingOutcome(TrackingOutcome outcome) { State().outcome = outcome; }
 

@@ -6,7 +6,8 @@
 // it, each design event is appended as one JSON line {"time":<unix seconds>,"name":"..."} to
 // `analytics-events.jsonl` in the configured data folder (opened, appended, flushed and closed per
 // event, so a crash loses nothing already sent), and kept in memory for tests (SentEvents()). Without
-// a configured folder the events are kept in memory only. A line that cannot be written is reported
+// a configured folder the events are kept in memory only. Initialize() and tracking requests are
+// counted, so tests can tell one start from several. A line that cannot be written is reported
 // as a warning line and the game goes on: analytics never fails a caller.
 #include <cstdint>
 #include <filesystem>
@@ -34,19 +35,23 @@ class AnalyticsSdk {
   static void Initialize();
   /// Whether Initialize() has been called (since the last ResetForTests()).
   static bool IsInitialized();
+  /// Number of Initialize() calls since the last ResetForTests(), repeated ones included.
+  static int InitializeCalls();
   /// Records a design event named `name` (any text; invalid UTF-8 is written to the file as U+FFFD).
   /// Dropped when the SDK is not initialised.
   static void SendDesignEvent(std::string_view name);
   /// Asks for tracking consent: calls exactly one method of `listener`, chosen by
   /// SetTrackingOutcome(), synchronously before returning. Works whether or not the SDK is initialised.
   static void RequestTrackingAuthorization(TrackingListener& listener);
+  /// Number of RequestTrackingAuthorization() calls since the last ResetForTests().
+  static int TrackingRequests();
 
   /// The outcome the next requests report (default: Authorized).
   static void SetTrackingOutcome(TrackingOutcome outcome);
   /// The events recorded since the last ResetForTests(), oldest first.
   static const std::vector<SentEvent>& SentEvents();
-  /// Back to the state at process start: not initialised, no folder, no events, outcome Authorized.
-  /// Leaves the events file alone.
+  /// Back to the state at process start: not initialised, no folder, no events, no calls counted,
+  /// outcome Authorized. Leaves the events file alone.
   static void ResetForTests();
 };
 

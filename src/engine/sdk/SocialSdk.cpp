@@ -12,6 +12,7 @@ struct SocialState {
   bool initializationFails = false;
   bool overlayShown = false;
   int activations = 0;
+  int initializeRequests = 0;
   std::deque<SocialSdk::InitializedCallback> pending;
   SocialSdk::HideOrShowCallback hideOrShow;
 };
@@ -32,6 +33,7 @@ bool SocialSdk::IsInitialized() { return State().initialized; }
 
 void SocialSdk::Initialize(InitializedCallback onInitialized, HideOrShowCallback onHideUnity) {
   SocialState& state = State();
+  ++state.initializeRequests;
   state.pending.push_back(std::move(onInitialized));
   state.hideOrShow = std::move(onHideUnity);
 }
@@ -50,6 +52,8 @@ void SocialSdk::Pump() {
 void SocialSdk::ActivateApp() { ++State().activations; }
 
 int SocialSdk::ActivationCount() { return State().activations; }
+
+int SocialSdk::InitializeRequests() { return State().initializeRequests; }
 
 void SocialSdk::ShowOverlay() {
   if (State().overlayShown) return;

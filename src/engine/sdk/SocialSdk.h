@@ -31,6 +31,8 @@ class SocialSdk {
   static void ActivateApp();
   /// Number of ActivateApp() calls since the last ResetForTests().
   static int ActivationCount();
+  /// Number of Initialize() calls since the last ResetForTests().
+  static int InitializeRequests();
 
   /// Shows the SDK's screen over the game: calls the hide-or-show callback with false. Nothing
   /// happens when the screen is already shown; without a callback only the state changes.
@@ -44,7 +46,7 @@ class SocialSdk {
   /// When true, completions do not initialise the SDK (they still call their callback).
   static void SetInitializationFails(bool fails);
   /// Back to the state at process start: not initialised, nothing pending, no callback, no
-  /// activations, screen hidden, initialisation succeeds.
+  /// activations or requests counted, screen hidden, initialisation succeeds.
   static void ResetForTests();
 };
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <climits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,6 +35,7 @@ class GameSystemTest : public SceneTest {
   SceneObject* loading = nullptr;
   Text* label = nullptr;
   SceneObject* canvasObject = nullptr;
+  SceneObject* targetObject = nullptr;
   WalkableSurface* surface = nullptr;
 
   void SetUp() override {
@@ -46,7 +50,21 @@ class GameSystemTest : public SceneTest {
     store->Set(GameSystem::SettingsEntry, text);
     store->Save();
   }
-  std::optional<std::string> Saved() { return store->Get(GameSystem::SettingsEntry); }
+  /// The "Settings" row as it stands in the database file, read through a connection of its own:
+  /// what the next start of the game would load.
+  std::optional<std::string> Saved() const {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* row = nullptr;
+    std::optional<std::string> value;
+    if (sqlite3_open_v2(store->FilePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &row, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(row, 1, GameSystem::SettingsEntry, -1, SQLITE_STATIC) == SQLITE_OK &&
+        sqlite3_step(row) == SQLITE_ROW)
+      value = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+    return value;
+  }
 
   void Start(bool withCanvas = true, bool raiseRebuild = false) {
     scene.BeginBatch();
@@ -60,6 +78,7 @@ class GameSystemTest : public SceneTest {
     canvasObject = &scene.CreateObject("moneyCanvas");
     Canvas& canvas = canvasObject->AddComponent<Canvas>();
     SceneObject& target = scene.CreateObject("moneyTarget", &canvasObject->GetTransform());
+    targetObject = &target;
     Image& targetImage = target.AddComponent<Image>();
     target.GetTransform().SetPosition({40, 40, 0});
     SceneObject& labelObject = scene.CreateObject("moneyText", &canvasObject->GetTransform());
@@ -142,6 +161,32 @@ TEST_F(GameSystemTest, SavesTheStoreInItsKeyOrderAfterLoadsAndWrites) {
   EXPECT_EQ(hub->GetSetting("missing", 7), 7);
   Seconds(3.1);
   EXPECT_EQ(Saved(), "{\"Tutorial\":5,\"Money\":130,\"CreateSpeedLevel\":1}");
+  // The next tick stores the whole store again, with what changed since.
+  hub->SetSetting("Money", 140);
+  Seconds(0.5);
+  EXPECT_EQ(Saved(), "{\"Tutorial\":5,\"Money\":130,\"CreateSpeedLevel\":1}");
+  Seconds(0.5);
+  EXPECT_EQ(Saved(), "{\"Tutorial\":5,\"Money\":140,\"CreateSpeedLevel\":1}");
+}
+
+TEST_F(GameSystemTest, AFailedSaveIsLoggedAndTheNextTickWritesTheWholeStoreAgain) {
+  Start();
+  Seconds(3.1);
+  ASSERT_EQ(Saved(), "{}");
+  // A second copy of the game holding the database's write lock.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store->FilePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  hub->SetSetting("Money", 7);
+  Seconds(1.0);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Failed to save setting."), 1);
+  EXPECT_EQ(Saved(), "{}");
+  EXPECT_EQ(hub->GetMoney(), 7) << "the store in memory is untouched";
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Seconds(1.0);
+  EXPECT_EQ(Saved(), "{\"Money\":7}");
+  EXPECT_EQ(log.Count(LogLevel::Error, "Failed to save setting."), 1);
 }
 
 TEST_F(GameSystemTest, ListenersRunInOrderOnEveryWriteAndSeeTheNewValue) {
@@ -177,13 +222,17 @@ TEST_F(GameSystemTest, RebuildRequestsCollapseIntoOneRebuildAtTheNextPollTick) {
   Start(true, /*raiseRebuild=*/true);
   Frames(1);
   const int afterStart = surface->BuildCount();  // the surface's own first build
-  Seconds(0.52);
+  Seconds(0.45);
+  EXPECT_EQ(surface->BuildCount(), afterStart) << "the poll's first tick comes 500 ms after start-up";
+  Seconds(0.07);
   EXPECT_EQ(surface->BuildCount(), afterStart + 1) << "raised in the scene data: one rebuild at the first tick";
   hub->BakeNavMesh();
   hub->BakeNavMesh();
   hub->BakeNavMesh();
   Seconds(0.6);
   EXPECT_EQ(surface->BuildCount(), afterStart + 2);
+  Seconds(1.0);
+  EXPECT_EQ(surface->BuildCount(), afterStart + 2) << "a rebuild lowers the request";
 }
 
 TEST_F(GameSystemTest, TimeScaleZeroHoldsTheStartUp) {
@@ -214,6 +263,8 @@ TEST_F(GameSystemTest, CountsPaidOffShelfAreas) {
   hub->SetSetting("Shelf3", 0);
   hub->SetSetting("cashier", 0);
   hub->SetSetting("shelfB", 0);
+  hub->SetSetting("myshelf", 0);
+  hub->SetSetting("shelf4", -5);
   EXPECT_EQ(hub->GetUnlockedShelfCount(), 2);
 }
 
@@ -255,6 +306,46 @@ TEST_F(GameSystemTest, EarningUpdatesAtOnceAndFliesOneIconPerTenUnitsEvery100ms)
     EXPECT_EQ(flown, c.icons) << c.diff;
     EXPECT_EQ(Icons(), 0) << "icons are destroyed when they arrive";
   }
+}
+
+TEST_F(GameSystemTest, EachIconStartsWhereTheMoneyIsNowAndLandsOnTheTargetIn07s) {
+  Start();
+  Transform& pile = scene.CreateObject("pile").GetTransform();
+  pile.SetPosition({1, 0, 2});
+  const Vector3 target = targetObject->GetTransform().Position();
+  struct Flight {
+    std::weak_ptr<SceneObject> icon;
+    Vector3 first, last;
+    int frames = 0;
+  };
+  std::vector<Flight> flights;
+  std::vector<Vector3> expectedStarts;
+  hub->AddMoney(10, pile);  // two icons, 100 ms apart
+  for (int frame = 0; frame < 60 * 2; ++frame) {
+    if (flights.size() == 1 && expectedStarts.size() == 1) pile.SetPosition({-3, 0, 4});  // moved between icons
+    scene.Step(16667);
+    for (const auto& child : canvasObject->Children()) {
+      if (child->Name() != "icon" || !child->ActiveSelf()) continue;
+      Flight* flight = nullptr;
+      for (Flight& f : flights)
+        if (f.icon.lock() == child) flight = &f;
+      if (!flight) {
+        flight = &flights.emplace_back(Flight{child, child->GetTransform().Position(), {}, 0});
+        expectedStarts.push_back(Camera::Main()->WorldToScreenPoint(pile.Position()));
+      }
+      flight->last = child->GetTransform().Position();
+      ++flight->frames;
+    }
+  }
+  ASSERT_EQ(flights.size(), 2u);
+  for (std::size_t i = 0; i < flights.size(); ++i) {
+    const Flight& f = flights[i];
+    EXPECT_LT(Vector3::Distance(f.first, expectedStarts[i]), 0.01f) << "icon " << i << " starts at the pile's screen point";
+    EXPECT_LT(Vector3::Distance(f.last, target), 1.0f) << "icon " << i << " ends on the target";
+    EXPECT_NEAR(f.frames, 42, 1) << "icon " << i << " flies for 0.7 s";
+    EXPECT_TRUE(f.icon.expired()) << "icon " << i << " is destroyed on landing";
+  }
+  EXPECT_GT(Vector3::Distance(expectedStarts[0], expectedStarts[1]), 10.0f);
 }
 
 TEST_F(GameSystemTest, TheBalanceStopsAtTheLargestIntegerAndTheMostNegativeDiffIsHandled) {

@@ -35,7 +35,9 @@ TEST_F(ServicesStartupTest, FirstLaunchCreatesTheControllerInitialisesTheSdkAndA
   Frame();
   EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"Call Setup", "SocialSdkController created"}));
   ASSERT_TRUE(SocialSdkController::Instance.IsAlive());
+  EXPECT_EQ(SocialSdkController::Instance->Object().Name(), "SocialSdkController");
   EXPECT_TRUE(SocialSdkController::Instance->Object().IsKeptAcrossLoads());
+  EXPECT_EQ(SocialSdk::InitializeRequests(), 1);
   EXPECT_EQ(SocialSdk::ActivationCount(), 0);
   Frame();
   EXPECT_EQ(log.Texts(LogLevel::Info).back(), "InitCallback");
@@ -90,16 +92,38 @@ TEST_F(ServicesStartupTest, TheShopResumesWhenTheSdkScreenHidesAfterAHandPlacedC
   EXPECT_EQ(Time::TimeScale(), 1.0f);
 }
 
-TEST_F(ServicesStartupTest, AnalyticsStartsBeforeTheFirstFrameOrFromAnyTrackingOutcomeOnIPhone) {
-  scene.CreateObject("analytics").AddComponent<AnalyticsInitializer>();
-  EXPECT_FALSE(AnalyticsSdk::IsInitialized());
-  Frame();
-  EXPECT_TRUE(AnalyticsSdk::IsInitialized());
+TEST_F(ServicesStartupTest, AnalyticsStartsOnceBeforeTheFirstFrameOrFromAnyTrackingOutcomeOnIPhone) {
+  struct Case {
+    OperatingSystemKind system;
+    TrackingOutcome outcome;
+    int trackingRequests;
+  } cases[] = {
+      {OperatingSystemKind::Android, TrackingOutcome::Denied, 0},
+      {OperatingSystemKind::Linux, TrackingOutcome::Denied, 0},
+      {OperatingSystemKind::IPhone, TrackingOutcome::NotDetermined, 1},
+      {OperatingSystemKind::IPhone, TrackingOutcome::Restricted, 1},
+      {OperatingSystemKind::IPhone, TrackingOutcome::Denied, 1},
+      {OperatingSystemKind::IPhone, TrackingOutcome::Authorized, 1},
+  };
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(&c - cases);
+    AnalyticsSdk::ResetForTests();
+    Host::SetOperatingSystem(c.system);
+    AnalyticsSdk::SetTrackingOutcome(c.outcome);
+    scene.CreateObject("analytics").AddComponent<AnalyticsInitializer>();
+    EXPECT_EQ(AnalyticsSdk::InitializeCalls(), 0) << "case " << n;
+    Frame();
+    EXPECT_EQ(AnalyticsSdk::InitializeCalls(), 1) << "case " << n << ": whatever the outcome, one start";
+    EXPECT_EQ(AnalyticsSdk::TrackingRequests(), c.trackingRequests) << "case " << n;
+    Frames(10);
+    EXPECT_EQ(AnalyticsSdk::InitializeCalls(), 1) << "case " << n;
+  }
+}
 
-  AnalyticsSdk::ResetForTests();
-  Host::SetOperatingSystem(OperatingSystemKind::IPhone);
-  AnalyticsSdk::SetTrackingOutcome(TrackingOutcome::Denied);
-  scene.CreateObject("analytics-ios").AddComponent<AnalyticsInitializer>();
+TEST_F(ServicesStartupTest, ALateTrackingOutcomeStartsAnalyticsAgain) {
+  Host::SetOperatingSystem(OperatingSystemKind::Android);
+  AnalyticsInitializer& analytics = scene.CreateObject("analytics").AddComponent<AnalyticsInitializer>();
   Frame();
-  EXPECT_TRUE(AnalyticsSdk::IsInitialized()) << "a refusal starts the SDK all the same";
+  analytics.OnAuthorized();
+  EXPECT_EQ(AnalyticsSdk::InitializeCalls(), 2);
 }

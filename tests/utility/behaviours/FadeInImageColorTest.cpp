@@ -28,6 +28,10 @@ TEST_F(FadeInImageColorTest, StartsTransparentAndFadesToTheOriginalAlphaKeepingT
     EXPECT_EQ(c.g, 0.4f);
     EXPECT_EQ(c.b, 0.6f);
     EXPECT_GE(c.a, previous);
+    // The fade runs its whole half second: at 0.4 s it is still on its way.
+    if (frame < 24) {
+      EXPECT_LT(c.a, 0.8f) << "already faded in at frame " << frame;
+    }
     previous = c.a;
   }
   EXPECT_FLOAT_EQ(image.Color().a, 0.8f);

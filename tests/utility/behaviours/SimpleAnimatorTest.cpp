@@ -33,15 +33,17 @@ TEST_F(SimpleAnimatorTest, Rotate360SpinsTheChosenRotationByWeightTimesSpeed) {
   struct Case {
     const char* name;
     Vector3 norm;
+    float speed;
     bool localMove;
     Vector3 expectedLocal, expectedWorld;
   };
   // Each sign hangs under a stand tilted 30 degrees about x, which tells the local rotation from
   // the world one.
   const Case cases[] = {
-      {"default weights do not turn", {0, 0, 0}, false, {0, 0, 0}, {30, 0, 0}},
-      {"world spin about Euler y", {0, 1, 0}, false, {}, {30, 80, 0}},
-      {"local spin about Euler y", {0, 1, 0}, true, {0, 80, 0}, {}},
+      {"default weights do not turn", {0, 0, 0}, 40, false, {0, 0, 0}, {30, 0, 0}},
+      {"world spin about Euler y", {0, 1, 0}, 40, false, {}, {30, 80, 0}},
+      {"local spin about Euler y", {0, 1, 0}, 40, true, {0, 80, 0}, {}},
+      {"weight times speed", {0, 0.5f, 0}, 60, false, {}, {30, 60, 0}},
   };
   std::vector<engine::Transform*> signs;
   for (const Case& c : cases) {
@@ -50,10 +52,11 @@ TEST_F(SimpleAnimatorTest, Rotate360SpinsTheChosenRotationByWeightTimesSpeed) {
     engine::SceneObject& sign = scene.CreateObject(c.name, &stand.GetTransform());
     auto& animator = sign.AddComponent<SimpleAnimator>();
     animator.rotate360norm = c.norm;
+    animator.rotate360speed = c.speed;
     animator.localMove = c.localMove;
     signs.push_back(&sign.GetTransform());
   }
-  Frames(2 * kFramesPerSecond, kFrame);  // 2 s at the default 40 degrees per second
+  Frames(2 * kFramesPerSecond, kFrame);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     if (c.localMove) ExpectNear(signs[i]->LocalEulerAngles(), c.expectedLocal, c.name);
@@ -62,6 +65,8 @@ TEST_F(SimpleAnimatorTest, Rotate360SpinsTheChosenRotationByWeightTimesSpeed) {
 }
 
 TEST_F(SimpleAnimatorTest, RotateSwingsOutAndBackEveryHalfCycle) {
+  // The stand's tilt about x tells a swing of the world rotation from one of the local rotation.
+  parent.GetTransform().SetEulerAngles({30, 0, 0});
   transform.SetLocalPosition({2, 0, 0});
   auto& animator = object.AddComponent<SimpleAnimator>();
   animator.mode = SimpleAnimator::Mode::Rotate;
@@ -79,9 +84,24 @@ TEST_F(SimpleAnimatorTest, RotateSwingsOutAndBackEveryHalfCycle) {
   for (const Checkpoint& c : checkpoints) {
     Frames(static_cast<int>((c.seconds - elapsed) * kFramesPerSecond), kFrame);
     elapsed = c.seconds;
-    EXPECT_LT(engine::Quaternion::Angle(transform.Rotation(), engine::Quaternion::Euler(0, c.yaw, 0)), 0.1f)
+    EXPECT_LT(engine::Quaternion::Angle(transform.Rotation(), engine::Quaternion::Euler(30, c.yaw, 0)), 0.1f)
         << "at " << c.seconds << " s";
     ExpectNear(transform.LocalPosition(), {2, c.height, 0}, "position");
+  }
+}
+
+TEST_F(SimpleAnimatorTest, AHalfCycleEndsAtTheFirstFrameReachingZeroAndDropsTheOvershoot) {
+  auto& animator = object.AddComponent<SimpleAnimator>();
+  animator.mode = SimpleAnimator::Mode::Rotate;
+  animator.time = 1;
+  animator.rotateTo = {0, 90, 0};
+  // 0.75 s frames: the first half-cycle ends at 1.5 s, half a second late, and the next one
+  // lasts a full second again, so the way back takes two frames.
+  const float yaws[] = {67.5f, 135, 67.5f, 0, 67.5f};
+  for (const float yaw : yaws) {
+    Frames(1, 750000);
+    EXPECT_LT(engine::Quaternion::Angle(transform.Rotation(), engine::Quaternion::Euler(0, yaw, 0)), 0.1f)
+        << "expected " << yaw;
   }
 }
 
