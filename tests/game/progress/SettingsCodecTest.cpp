@@ -20,6 +20,12 @@ OrderedIntMap MapOf(std::vector<std::pair<std::string, std::int32_t>> entries) {
   return map;
 }
 
+// A text as a JSON string with every non-ASCII byte escaped, so a failure message stays printable
+// whatever bytes the text holds.
+std::string Escaped(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
 std::vector<std::pair<std::string, std::int32_t>> EntriesOf(const OrderedIntMap& map) {
   std::vector<std::pair<std::string, std::int32_t>> entries;
   for (const auto& entry : map) entries.emplace_back(entry.key, entry.value);
@@ -77,7 +83,7 @@ TEST(SettingsCodecParse, RefusesEveryTextThatIsNotAnObjectOfInt32) {
   for (const std::string& text : cases) {
     const SettingsParseResult result = ParseSettings(text);
     EXPECT_EQ(result.outcome, SettingsParseOutcome::Invalid)
-        << "accepted: " << nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+        << "accepted: " << Escaped(text);
     EXPECT_TRUE(result.settings.Empty());
     EXPECT_FALSE(result.error.empty());
   }
@@ -141,7 +147,7 @@ TEST(SettingsCodecEncode, InvalidUtf8KeyIsWrittenWithReplacementCharacters) {
   std::string text;
   ASSERT_NO_THROW(text = EncodeSettings(map));
   const SettingsParseResult back = ParseSettings(text);
-  ASSERT_EQ(back.outcome, SettingsParseOutcome::Map) << back.error;
+  ASSERT_EQ(back.outcome, SettingsParseOutcome::Map) << Escaped(back.error);
   const std::vector<std::pair<std::string, std::int32_t>> expected{
       {"Mo\xef\xbf\xbdney", 7}, {"cut\xef\xbf\xbd", 8}, {"Tutorial", 5}};
   EXPECT_EQ(EntriesOf(back.settings), expected);
@@ -183,8 +189,8 @@ TEST(SettingsCodecRoundTrip, EveryWrittenStoreReadsBackTheSameInTheSameOrder) {
 
     const std::string text = EncodeSettings(store);
     const SettingsParseResult back = ParseSettings(text);
-    ASSERT_EQ(back.outcome, SettingsParseOutcome::Map) << "round " << round << ": " << back.error;
-    ASSERT_TRUE(back.settings == store) << "round " << round << ": " << text;
+    ASSERT_EQ(back.outcome, SettingsParseOutcome::Map) << "round " << round << ": " << Escaped(back.error);
+    ASSERT_TRUE(back.settings == store) << "round " << round << ": " << Escaped(text);
     // Compact: exactly what a compact dump of the same document gives, so no stray whitespace.
     ASSERT_EQ(nlohmann::ordered_json::parse(text).dump(), text) << "round " << round;
   }
