@@ -276,10 +276,14 @@ TEST_F(GameSystemTest, SpendingIsRefusedBeyondTheBalance) {
     int after;
   } cases[] = {{100, 100, true, 0}, {0, 1, false, 0}, {50, -30, true, 20}, {5, 0, true, 5},
                {-3, 0, false, -3}, {10, INT_MIN, false, 10}};
+  std::vector<int> told;  // what the balance's listeners hear
+  hub->AddSettingListener("Money", [&](int v) { told.push_back(v); });
   for (const Case& c : cases) {
     hub->SetSetting("Money", c.balance);
+    told.clear();
     EXPECT_EQ(hub->TryUseMoney(c.diff), c.ok) << c.balance << " - |" << c.diff << "|";
     EXPECT_EQ(hub->GetMoney(), c.after);
+    EXPECT_EQ(told, c.ok ? std::vector<int>{c.after} : std::vector<int>{}) << c.balance << " - |" << c.diff << "|";
   }
   EXPECT_EQ(label->GetText(), "$5") << "a refused spend leaves the label as it was";
 }

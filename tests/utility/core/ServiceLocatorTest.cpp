@@ -65,6 +65,12 @@ TEST_F(ServiceLocatorTest, LaterRegistrationReplacesTheEarlierOne) {
   EXPECT_EQ(ServiceLocator::Resolve<IService>(), second);
 }
 
+TEST_F(ServiceLocatorTest, LaterMappingReplacesTheEarlierOne) {
+  ServiceLocator::Register<IService, Failing>();
+  ServiceLocator::Register<IService, Service>();
+  EXPECT_NE(dynamic_cast<Service*>(ServiceLocator::Resolve<IService>().get()), nullptr);
+}
+
 TEST_F(ServiceLocatorTest, MappedTypeMakesANewObjectPerResolution) {
   ServiceLocator::Register<IService, Service>();
   EXPECT_EQ(Service::Made, 0) << "registering a mapping must not make an object";
