@@ -46,8 +46,11 @@ class GameSystemTest : public SceneTest {
   }
   void TearDown() override { Prefs::Use(nullptr); }
 
+  // The entry's name as saved games hold it: a renamed entry would start every player afresh.
+  static constexpr const char* kEntry = "Settings";
+
   void Stored(const std::string& text) {
-    store->Set(GameSystem::SettingsEntry, text);
+    store->Set(kEntry, text);
     store->Save();
   }
   /// The "Settings" row as it stands in the database file, read through a connection of its own:
@@ -58,7 +61,7 @@ class GameSystemTest : public SceneTest {
     std::optional<std::string> value;
     if (sqlite3_open_v2(store->FilePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &row, nullptr) == SQLITE_OK &&
-        sqlite3_bind_text(row, 1, GameSystem::SettingsEntry, -1, SQLITE_STATIC) == SQLITE_OK &&
+        sqlite3_bind_text(row, 1, kEntry, -1, SQLITE_STATIC) == SQLITE_OK &&
         sqlite3_step(row) == SQLITE_ROW)
       value = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
     sqlite3_finalize(row);
