@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/production/ProductionFixture.h"
 
@@ -56,6 +57,19 @@ TEST_F(CollectZoneTest, TransfersUnderWayFinishAfterTheCharacterLeavesAndNoNewOn
   EXPECT_EQ(tray.bag->Count(), 5 - leftWithCharacter) << "the items taken before leaving still arrive";
   EXPECT_EQ(carried->Count(), leftWithCharacter) << "no transfer after leaving";
   EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(CollectZoneTest, WhileTheCharacterStandsThereTheCollectTimerTakesOneItemEvery50Ms) {
+  constexpr Micros Frame = 10000;
+  Stock(*carried, ItemType::BlankBook, 5);
+  CollectZone& tray = Tray({0, 0, 0}, 10, ItemType::BlankBook, {ItemType::BlankBook});
+  StandOn(tray);
+  const std::vector<int> takes = FramesWhereItLosesAnItem(*carried, 60, Frame);
+  ASSERT_EQ(takes.size(), 5u);
+  EXPECT_LE(takes[0], 5 + 2) << "within one period of the step that notices the character";
+  EXPECT_EQ(Gaps(takes), (std::vector<int>{5, 5, 5, 5}));
+  Frames(20, Frame);
+  EXPECT_EQ(tray.bag->Count(), 5);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/production/ProductionFixture.h"
 #include "game/zones/BlankBookMachine.h"
@@ -43,6 +44,7 @@ class LevelHooksTest : public ProductionTest {
 }  // namespace
 
 TEST_F(LevelHooksTest, TheBlankBookHookSetsPeriodAndPileSizeAtStartAndAtEveryLevelWrite) {
+  SetField(pile->bag.Get(), "randomizeY", true);
   Steps(1);
   EXPECT_FLOAT_EQ(pile->productionSec, 1.25f);
   EXPECT_EQ(pile->bag->maxCount, 6);
@@ -54,6 +56,14 @@ TEST_F(LevelHooksTest, TheBlankBookHookSetsPeriodAndPileSizeAtStartAndAtEveryLev
   EXPECT_EQ(InfoLines("1.2 11"), 1);
   hub->SetSetting(UpgradeTuning::CreateSpeedKey, 1);
   EXPECT_EQ(InfoLines("1.2 11"), 2) << "an unchanged write applies again";
+
+  // Every slot of the bigger pile has its own turn about the vertical axis, the new ones too.
+  Stock(pile->bag.Get(), ItemType::BlankBook, 11);
+  Steps(10);
+  const std::vector<BlankBook*> books = scene.FindAll<BlankBook>();
+  ASSERT_EQ(books.size(), 11u);
+  for (const BlankBook* book : books)
+    EXPECT_GT(Quaternion::Angle(book->GetTransform().LocalRotation(), Quaternion::Identity()), 0.001f);
   EXPECT_EQ(Errors(), 0);
 }
 

@@ -103,8 +103,10 @@ TEST_F(ProductMachineTest, ACycleMovesTheInputAlongItsPathThenMakesTheProductAnd
 
   Frames(1, Frame);  // the machine takes the input; the tray is empty now, so the path starts at once
   EXPECT_EQ(s.tray->bag->Count(), 0);
-  Frames(10, Frame);
-  EXPECT_EQ(input->GetTransform().Position(), Vector3::LerpUnclamped(start, a.Position(), 0.5f)) << "linear";
+  for (const float progress : {0.25f, 0.5f}) {
+    Frames(5, Frame);
+    EXPECT_EQ(input->GetTransform().Position(), Vector3::LerpUnclamped(start, a.Position(), progress)) << "linear";
+  }
   Frames(10, Frame);
   EXPECT_EQ(input->GetTransform().Position(), a.Position());
   EXPECT_EQ(input->GetTransform().Rotation(), a.Rotation());
@@ -130,6 +132,36 @@ TEST_F(ProductMachineTest, ACycleMovesTheInputAlongItsPathThenMakesTheProductAnd
   EXPECT_EQ(Errors(), 0);
 }
 
+TEST_F(ProductMachineTest, OneCycleRunsAtATimeAndAnInputWaitsForTheRestOfTheTrayToSettle) {
+  constexpr Micros Frame = 10 * Ms;
+  Station s = Build({}, OnePointPath({0, 0, 0}, 0.2f));
+  s.machine->Object().SetActive(false);
+  Ref<GrabbableItem> bottom(Stock(s.tray->bag.Get(), ItemType::BlankBook));
+  Ref<GrabbableItem> top(Stock(s.tray->bag.Get(), ItemType::BlankBook));
+  Frames(20, Frame);  // both settle on the tray
+  s.machine->Object().SetActive(true);
+
+  int topGone = -1, firstHanded = -1, bottomTaken = -1, bottomGone = -1, secondHanded = -1;
+  for (int frame = 1; frame <= 100; ++frame) {
+    Frames(1, Frame);
+    if (topGone < 0 && !top.IsAlive()) topGone = frame;
+    if (firstHanded < 0 && s.pile->bag->Count() == 1) firstHanded = frame;
+    if (bottomTaken < 0 && s.tray->bag->Count() == 0) bottomTaken = frame;
+    if (bottomGone < 0 && !bottom.IsAlive()) bottomGone = frame;
+    if (secondHanded < 0 && s.pile->bag->Count() == 2) secondHanded = frame;
+    if (frame == 1) {
+      EXPECT_EQ(s.tray->bag->Count(), 1) << "the topmost input is taken at once";
+    }
+  }
+  EXPECT_NEAR(topGone, 1 + 10, 1) << "it stays on the tray while the item below settles, 0.1 s";
+  EXPECT_EQ(firstHanded - topGone, 20) << "floor(0.2 * 1000) ms";
+  EXPECT_GE(bottomTaken, firstHanded) << "no second cycle while the first runs";
+  EXPECT_LE(bottomTaken, firstHanded + 1);
+  EXPECT_EQ(bottomGone, bottomTaken) << "the last input of the tray goes on at once";
+  EXPECT_EQ(secondHanded - bottomGone, 20);
+  EXPECT_EQ(Errors(), 0);
+}
+
 TEST_F(ProductMachineTest, TheCreationWaitIsTheTimeInWholeMillisecondsRoundedDown) {
   struct Case {
     float createTime;
@@ -137,7 +169,10 @@ TEST_F(ProductMachineTest, TheCreationWaitIsTheTimeInWholeMillisecondsRoundedDow
     int expectedMs;
   };
   // 1.5 s / 1.75 is stored as 0.85714287 s; times 1000 in single precision, rounded down.
-  const std::vector<Case> cases{{1.5f, 1.0f, 1500}, {1.5f, 1.75f, 857}, {0.3f, 1.0f, 300}};
+  // 1.5 s / 1.6 is 0.9375 s: 937.5 ms, rounded down. 0.009 s is stored as 0.0089999996 s, whose
+  // single-precision product with 1000 is exactly 9.
+  const std::vector<Case> cases{
+      {1.5f, 1.0f, 1500}, {1.5f, 1.75f, 857}, {0.3f, 1.0f, 300}, {1.5f, 1.6f, 937}, {0.009f, 1.0f, 9}};
   std::vector<Station> stations;
   std::vector<Ref<GrabbableItem>> inputs;
   for (std::size_t i = 0; i < cases.size(); ++i) {

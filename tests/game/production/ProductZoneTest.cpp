@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,30 +27,47 @@ class ProductZoneTest : public ProductionTest {
 
 TEST_F(ProductZoneTest, TheFirstItemComesAfterHalfASecondThenOneEveryWholeStepsReachingThePeriod) {
   struct Case {
-    float productionSec;
+    std::optional<float> productionSec;  // none: left out of the scene data, 5 s
     int stepsBetween;
   };
-  // 1.25 s of 0.02 s steps: 62.5, rounded up as the overshoot is dropped. A period shorter than a
-  // step gives one item per step.
-  const std::vector<Case> cases{{1.25f, 63}, {0.5f, 25}, {0.01f, 1}};
+  // 1.25 s of 0.02 s steps: 62.5, rounded up as the overshoot is dropped; 0.045 s: always 3 steps,
+  // never 3 and 2 in turn; 250 float steps fall a hair short of 5 s. A period shorter than a step
+  // gives one item per step.
+  const std::vector<Case> cases{{1.25f, 63}, {0.5f, 25}, {0.045f, 3}, {0.01f, 1}, {std::nullopt, 251}};
   std::vector<ProductZone*> piles;
   for (std::size_t i = 0; i < cases.size(); ++i)
-    piles.push_back(&Pile({10.0f * static_cast<float>(i), 0, 0}, 100, true, cases[i].productionSec));
+    piles.push_back(&Pile({10.0f * static_cast<float>(i), 0, 0}, 3, true, cases[i].productionSec));
 
   Steps(24);
   for (ProductZone* pile : piles) EXPECT_EQ(pile->bag->Count(), 0);
   Steps(1);
   for (ProductZone* pile : piles) EXPECT_EQ(pile->bag->Count(), 1) << "25 steps make 0.5 s";
 
-  std::vector<int> second(cases.size(), -1);
-  for (int n = 1; n <= 100; ++n) {
+  std::vector<std::vector<int>> madeAt(cases.size());  // the second and third items
+  for (int n = 1; n <= 510; ++n) {
     Steps(1);
     for (std::size_t i = 0; i < cases.size(); ++i)
-      if (second[i] < 0 && piles[i]->bag->Count() >= 2) second[i] = n;
+      if (madeAt[i].size() < 2 && piles[i]->bag->Count() > 1 + static_cast<int>(madeAt[i].size()))
+        madeAt[i].push_back(n);
   }
   for (std::size_t i = 0; i < cases.size(); ++i)
-    EXPECT_EQ(second[i], cases[i].stepsBetween) << "productionSec " << cases[i].productionSec;
+    EXPECT_EQ(madeAt[i], (std::vector<int>{cases[i].stepsBetween, 2 * cases[i].stepsBetween}))
+        << "productionSec " << cases[i].productionSec.value_or(-1.0f);
   EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(ProductZoneTest, ANewItemAppearsAtTheProductPointUnturned) {
+  PlayerTiming::TimeToCarry = 100.0f;  // the item has barely begun its way onto the pile
+  ProductZone& pile = Pile({0, 0, 0}, 10, true, 5.0f);
+  SceneObject& point = scene.CreateObject("turned product point");
+  point.GetTransform().SetPosition({3, 1, -2});
+  point.GetTransform().SetEulerAngles({0, 90, 0});
+  SetRef(pile, "productPoint", point.GetTransform());
+  Steps(25);
+  const BlankBook* made = scene.FindFirst<BlankBook>();
+  ASSERT_NE(made, nullptr);
+  EXPECT_LT(Vector3::Distance(made->GetTransform().Position(), point.GetTransform().Position()), 0.01f);
+  EXPECT_LT(Quaternion::Angle(made->GetTransform().Rotation(), Quaternion::Identity()), 0.1f);
 }
 
 TEST_F(ProductZoneTest, ANewProductionSecTakesEffectOnlyAtTheNextReset) {
@@ -129,6 +147,39 @@ TEST_F(ProductZoneTest, OnlyThePilesLastItemMovesWithoutWaitingForTheReLayout) {
     Steps(2);
     scene.Destroy(pile.Object());
   }
+}
+
+TEST_F(ProductZoneTest, WhileTheCharacterStandsThereThePickTimerTakesOneItemEvery50Ms) {
+  constexpr Micros Frame = 10000;
+  ProductZone& pile = Pile({0, 0, 0}, 10, false, 1.0f);
+  Stock(pile.bag.Get(), ItemType::BlankBook, 5);
+  Steps(1);
+  StandOn(pile);
+  const std::vector<int> picks = FramesWhereItLosesAnItem(pile.bag.Get(), 60, Frame);
+  ASSERT_EQ(picks.size(), 5u);
+  EXPECT_LE(picks[0], 5 + 2) << "within one period of the step that notices the character";
+  EXPECT_EQ(Gaps(picks), (std::vector<int>{5, 5, 5, 5}));
+  Frames(20, Frame);
+  EXPECT_EQ(carried->Count(), 5);
+}
+
+TEST_F(ProductZoneTest, APileOfAKindTheCharacterDoesNotTakeGetsEachPickedItemBackOnTop) {
+  SetField(*carried, "itemTypes", std::vector<ItemType>{ItemType::BlankBook});
+  ProductZone& pile = Pile({0, 0, 0}, 10, false, 1.0f, ItemType::PrintedBook);
+  Stock(pile.bag.Get(), ItemType::PrintedBook, 2);
+  StandOn(pile);
+  int lowest = 2;
+  for (int n = 0; n < 50; ++n) {
+    Steps(1);
+    lowest = std::min(lowest, pile.bag->Count());
+  }
+  EXPECT_LT(lowest, 2) << "every tick takes the top item";
+  StepAway();
+  Steps(20);  // the transfers under way end
+  EXPECT_EQ(pile.bag->Count(), 2);
+  EXPECT_EQ(Live<PrintedBook>(), 2);
+  EXPECT_EQ(carried->Count(), 0);
+  EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(ProductZoneTest, AMissingTemplateEndsEachMakingWithAnErrorAndTheCountdownGoesOn) {

@@ -4,6 +4,7 @@
 // kinds, 6 places at capacity level 0) parked away from every zone, the tutorial marked finished,
 // and builders for piles, trays and stacks. Steps(n) runs n frames of exactly one 0.02 s fixed
 // step each.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -112,6 +113,24 @@ class ProductionTest : public GameTest {
   /// Frames of exactly one fixed step each.
   void Steps(int n) { Frames(n, FixedStep); }
 
+  /// Runs `n` frames of `delta` each; the frames (counted from 1) after which `bag` held fewer
+  /// items than before them.
+  std::vector<int> FramesWhereItLosesAnItem(const Bag& bag, int n, engine::Micros delta) {
+    std::vector<int> frames;
+    for (int frame = 1; frame <= n; ++frame) {
+      const int before = bag.Count();
+      Frames(1, delta);
+      if (bag.Count() < before) frames.push_back(frame);
+    }
+    return frames;
+  }
+  /// The gaps between successive entries of `frames`.
+  static std::vector<int> Gaps(const std::vector<int>& frames) {
+    std::vector<int> gaps;
+    for (std::size_t i = 1; i < frames.size(); ++i) gaps.push_back(frames[i] - frames[i - 1]);
+    return gaps;
+  }
+
   /// A stack on a child object of `owner`, slot 0 at that child's origin, no random turns.
   Bag& NewBag(engine::SceneObject& owner, const std::string& name, std::vector<ItemType> kinds, int capacity) {
     engine::SceneObject& holder = scene.CreateObject(name, &owner.GetTransform());
@@ -135,8 +154,9 @@ class ProductionTest : public GameTest {
     return zone;
   }
 
-  /// A blank-book pile at `at` taking blank books up to `capacity`.
-  ProductZone& Pile(engine::Vector3 at, int capacity, bool autoCreate, float productionSec,
+  /// A blank-book pile at `at` taking blank books up to `capacity`; without `productionSec` the
+  /// zone keeps the period it was created with.
+  ProductZone& Pile(engine::Vector3 at, int capacity, bool autoCreate, std::optional<float> productionSec,
                     ItemType kind = ItemType::BlankBook) {
     engine::SceneObject& zone = ZoneObject("pile", at);
     engine::SceneObject& point = scene.CreateObject("product point", &zone.GetTransform());
@@ -145,7 +165,7 @@ class ProductionTest : public GameTest {
     auto& pile = zone.AddComponent<ProductZone>();
     SetRef(pile, "bag", bag);
     SetField(pile, "autoCreate", autoCreate);
-    SetField(pile, "productionSec", productionSec);
+    if (productionSec) SetField(pile, "productionSec", *productionSec);
     SetRef(pile, "productPoint", point.GetTransform());
     SetField(pile, "itemType", kind);
     return pile;

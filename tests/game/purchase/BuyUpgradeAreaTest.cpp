@@ -26,14 +26,14 @@ class BuyUpgradeAreaTest : public PurchaseTest {
   Text* label = nullptr;
 
   // An area at the origin; its creation runs at EndBatch, after `before` has had its chance to
-  // add objects of its own to the same load.
-  BuyUpgradeArea& Build(const std::string& key, int defaultPrice, bool withLabel = true,
+  // add objects of its own to the same load. Without `defaultPrice` the scene data leaves it out.
+  BuyUpgradeArea& Build(const std::string& key, std::optional<int> defaultPrice, bool withLabel = true,
                         const std::function<void(BuyUpgradeArea&)>& before = {}) {
     scene.BeginBatch();
     SceneObject& zone = ZoneObject("area " + key);
     area = &zone.AddComponent<BuyUpgradeArea>();
     SetField(*area, "saveKey", key);
-    SetField(*area, "defaultPrice", defaultPrice);
+    if (defaultPrice) SetField(*area, "defaultPrice", *defaultPrice);
     if (withLabel) {
       label = &scene.CreateObject("price", &zone.GetTransform()).AddComponent<Text>();
       SetRef(*area, "priceText", *label);
@@ -51,18 +51,20 @@ TEST_F(BuyUpgradeAreaTest, StartsAtTheStoredPriceOrItsStartPriceAndStoresItAtOnc
   struct Case {
     const char* name;
     std::optional<int> stored;
+    std::optional<int> startPrice;
     int expected;
   };
   const Case cases[] = {
-      {"missing key", std::nullopt, 40},
-      {"stored below the start price", 7, 7},
-      {"stored above the start price", 250, 250},
+      {"missing key", std::nullopt, 40, 40},
+      {"missing key, no start price in the scene data", std::nullopt, std::nullopt, 100},
+      {"stored below the start price", 7, 40, 7},
+      {"stored above the start price", 250, 40, 250},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string key = std::string("shelf ") + c.name;
     if (c.stored) hub->SetSetting(key, *c.stored);
-    Build(key, 40);
+    Build(key, c.startPrice);
     EXPECT_EQ(area->PriceNow(), c.expected);
     EXPECT_EQ(hub->GetSetting(key, -1), c.expected);
     EXPECT_EQ(label->GetText(), std::to_string(c.expected));
@@ -108,7 +110,7 @@ TEST_F(BuyUpgradeAreaTest, NothingIsPaidUntilTheCharacterHasStoodThere500Ms) {
   EXPECT_EQ(Money(), 100 - (20 - area->PriceNow()));
 }
 
-TEST_F(BuyUpgradeAreaTest, LeavingAndReEnteringVoidsTheFirstArming) {
+TEST_F(BuyUpgradeAreaTest, LeavingDisarmsAndVoidsAnArmingStillWaiting) {
   SetMoney(100);
   Build("shelf1", 20);
   Enter();
@@ -119,7 +121,16 @@ TEST_F(BuyUpgradeAreaTest, LeavingAndReEnteringVoidsTheFirstArming) {
   EXPECT_EQ(area->PriceNow(), 20);
   EXPECT_EQ(Money(), 100);
   Seconds(0.3);
-  EXPECT_LT(area->PriceNow(), 20);
+  const int paying = area->PriceNow();
+  EXPECT_LT(paying, 20);
+  // Once paying, a leave disarms: the next visit waits its own 500 ms again.
+  Leave();
+  EXPECT_EQ(area->PriceNow(), paying);
+  Enter();
+  Seconds(0.45);
+  EXPECT_EQ(area->PriceNow(), paying);
+  Seconds(0.15);
+  EXPECT_LT(area->PriceNow(), paying);
 }
 
 TEST_F(BuyUpgradeAreaTest, AnAreaWaitingForMoneyPaysAsSoonAsTheBalanceAllowsWithoutANewArming) {
@@ -135,6 +146,28 @@ TEST_F(BuyUpgradeAreaTest, AnAreaWaitingForMoneyPaysAsSoonAsTheBalanceAllowsWith
   EXPECT_EQ(area->PriceNow(), 7);
   EXPECT_EQ(Money(), 0);
   EXPECT_EQ(label->GetText(), "7");
+}
+
+TEST_F(BuyUpgradeAreaTest, WhilePayingThePriceLabelAndTheStoredPriceDropByOneEvery50Ms) {
+  constexpr Micros Frame = 10000;
+  SetMoney(100);
+  Build("shelf1", 10);
+  Enter();
+  std::vector<int> drops;  // frames at which the label changed
+  std::string shown = label->GetText();
+  for (int frame = 1; frame <= 120; ++frame) {
+    Frames(1, Frame);
+    const std::string now = label->GetText();
+    EXPECT_EQ(now, std::to_string(hub->GetSetting("shelf1", -1))) << "frame " << frame;
+    if (now != shown) drops.push_back(frame);
+    shown = now;
+  }
+  ASSERT_EQ(drops.size(), 10u);
+  EXPECT_GE(drops[0] * 10, 500 - 40) << "not before the 500 ms arming";
+  EXPECT_LE(drops[0] * 10, 500 + 40 + 60);
+  for (std::size_t i = 1; i < drops.size(); ++i) EXPECT_EQ(drops[i] - drops[i - 1], 5) << "payment " << i;
+  EXPECT_EQ(label->GetText(), "0");
+  EXPECT_EQ(Money(), 90);
 }
 
 TEST_F(BuyUpgradeAreaTest, ThePaymentFromOneToZeroBuysTheAreaAndSendsItsEventOnce) {
@@ -162,12 +195,14 @@ TEST_F(BuyUpgradeAreaTest, EveryUnitPaidWritesTheKeyAndTheWaitingObjectsAppearIn
   SceneObject& equalZero = Waiting("shelvesB", "shelf2", "Equal", 0);
   struct Seen {
     int value;
+    std::string label;
     bool areaShown, areaBought, waitingShown, rebuildRequested;
+    std::size_t eventsSent;
   };
   std::vector<Seen> seen;
   hub->AddSettingListener("shelf2", [&](int value) {
-    seen.push_back({value, area->Object().ActiveSelf(), area->IsUpgraded(),
-                    lessThanOne.ActiveSelf() && equalZero.ActiveSelf(), RebuildRequested()});
+    seen.push_back({value, label->GetText(), area->Object().ActiveSelf(), area->IsUpgraded(),
+                    lessThanOne.ActiveSelf() && equalZero.ActiveSelf(), RebuildRequested(), Events().size()});
   });
   EXPECT_FALSE(lessThanOne.ActiveSelf());
   EXPECT_FALSE(equalZero.ActiveSelf());
@@ -178,6 +213,8 @@ TEST_F(BuyUpgradeAreaTest, EveryUnitPaidWritesTheKeyAndTheWaitingObjectsAppearIn
     SCOPED_TRACE(i);
     const Seen& s = seen[static_cast<std::size_t>(i)];
     EXPECT_EQ(s.value, 9 - i);
+    EXPECT_EQ(s.label, std::to_string(s.value)) << "the label shows the price before it is stored";
+    EXPECT_EQ(s.eventsSent, 0u) << "the design event comes last";
     EXPECT_TRUE(s.areaShown);
     EXPECT_FALSE(s.areaBought);
     EXPECT_EQ(s.waitingShown, s.value == 0);

@@ -63,6 +63,14 @@ class PurchaseTest : public GameTest {
     return engine::SceneLoader::LoadText(scene, text, id).Get(id);
   }
 
+  /// An object waiting on `key` whose scene data gives nothing else: it compares as it was created.
+  engine::SceneObject& WaitingWithItsDefaults(const std::string& id, const std::string& key) {
+    const std::string text = R"({"objects": [{"id": ")" + id +
+                             R"(", "components": [{"type": "ActivateOnSettingChange", "fields": {"key": ")" + key +
+                             R"("}}]}]})";
+    return engine::SceneLoader::LoadText(scene, text, id).Get(id);
+  }
+
   void SetMoney(int amount) { hub->SetSetting("Money", amount); }
   int Money() const { return hub->GetMoney(); }
 
