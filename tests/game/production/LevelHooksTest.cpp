@@ -9,6 +9,7 @@
 #include "game/zones/BookPrinter.h"
 #include "game/zones/ProductMachine.h"
 #include "game/zones/UpgradeTuning.h"
+#include "utility/core/ScriptedRandom.h"
 
 using namespace engine;
 
@@ -44,6 +45,8 @@ class LevelHooksTest : public ProductionTest {
 }  // namespace
 
 TEST_F(LevelHooksTest, TheBlankBookHookSetsPeriodAndPileSizeAtStartAndAtEveryLevelWrite) {
+  ScriptedRandom turns;  // every slot turn drawn is 7.5 degrees
+  for (int i = 0; i < 40; ++i) turns.QueueFloat(7.5f);
   SetField(pile->bag.Get(), "randomizeY", true);
   Steps(1);
   EXPECT_FLOAT_EQ(pile->productionSec, 1.25f);
@@ -57,13 +60,12 @@ TEST_F(LevelHooksTest, TheBlankBookHookSetsPeriodAndPileSizeAtStartAndAtEveryLev
   hub->SetSetting(UpgradeTuning::CreateSpeedKey, 1);
   EXPECT_EQ(InfoLines("1.2 11"), 2) << "an unchanged write applies again";
 
-  // Every slot of the bigger pile has its own turn about the vertical axis, the new ones too.
+  // Every slot of the bigger pile has a turn drawn for it, the new ones too.
   Stock(pile->bag.Get(), ItemType::BlankBook, 11);
   Steps(10);
   const std::vector<BlankBook*> books = scene.FindAll<BlankBook>();
   ASSERT_EQ(books.size(), 11u);
-  for (const BlankBook* book : books)
-    EXPECT_GT(Quaternion::Angle(book->GetTransform().LocalRotation(), Quaternion::Identity()), 0.001f);
+  for (const BlankBook* book : books) EXPECT_EQ(book->GetTransform().LocalRotation(), Quaternion::Euler(0, 7.5f, 0));
   EXPECT_EQ(Errors(), 0);
 }
 
