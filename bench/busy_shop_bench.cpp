@@ -13,21 +13,32 @@
 //   valgrind --tool=callgrind --callgrind-out-file=/tmp/busy.out --toggle-collect='bench::TimedFrame*'
 //     build/release/bench/busy_shop_bench --benchmark_filter='case:2'      (all on one line)
 //   callgrind_annotate /tmp/busy.out | head    # "PROGRAM TOTALS" / frames (3,600 per case)
+// The anchor, BM_RawDetourCrowd: DetourCrowd alone, driven by hand, on the shop's walkable surface
+// with the same customers (place, speed, destination) as the busy shop holds after its warm-up and
+// the settings the game gives Detour; one iteration is one crowd update of 1/60 s. It shows what
+// Detour itself costs for these agents. Count it with --toggle-collect='bench::TimedRawUpdate*'.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include <DetourCrowd.h>
+
+#include <memory>
+
 #include "engine/core/Log.h"
+#include "engine/navigation/WalkableSurface.h"
+#include "engine/navigation/detail/NavMeshDetour.h"
 #include "support/BusyShop.h"
 
 namespace bench {
 
 constexpr int kTimedFrames = 3600;  // one minute of play
 
-// Out of line, so that callgrind can count inside it alone.
+// Out of line, so that callgrind can count inside them alone.
 [[gnu::noinline]] void TimedFrame(BusyShop& shop) { shop.Frame(); }
+[[gnu::noinline]] void TimedRawUpdate(dtCrowd& crowd) { crowd.update(1.0f / 60, nullptr); }
 
 namespace {
 
@@ -38,43 +49,118 @@ double Quantile(std::vector<double> values, double q) {
   return *at;
 }
 
-void BM_BusyShop(benchmark::State& state) {
+// The shop of the benchmark's case, warmed up; nothing (the benchmark skipped) when it never got busy.
+std::unique_ptr<BusyShop> StartShop(benchmark::State& state) {
   engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-  const auto shopCase = static_cast<ShopCase>(state.range(0));
-  BusyShop shop(shopCase);
-  if (!shop.WarmUp()) {
-    state.SkipWithError("the crowd never reached 20 customers");
-    return;
-  }
-  std::vector<double> frameUs;
-  frameUs.reserve(kTimedFrames);
-  long long customers = 0;
-  int fewest = BusyShop::kCustomerLimit;
+  auto shop = std::make_unique<BusyShop>(static_cast<ShopCase>(state.range(0)));
+  if (shop->WarmUp()) return shop;
+  state.SkipWithError("the crowd never reached 20 customers");
+  return nullptr;
+}
+
+// Runs `step` once per iteration, each timed on its own (manual time); sets median_us and p99_us
+// and returns the total in microseconds.
+template <class Step>
+double TimeEachIteration(benchmark::State& state, Step step) {
+  std::vector<double> times;
+  times.reserve(kTimedFrames);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    TimedFrame(shop);
+    step();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
-    frameUs.push_back(seconds * 1e6);
-    const int count = shop.CustomerCount();
+    times.push_back(seconds * 1e6);
+  }
+  state.counters["median_us"] = Quantile(times, 0.5);
+  state.counters["p99_us"] = Quantile(times, 0.99);
+  double total = 0;
+  for (double us : times) total += us;
+  return total;
+}
+
+void BM_BusyShop(benchmark::State& state) {
+  const std::unique_ptr<BusyShop> shop = StartShop(state);
+  if (!shop) return;
+  long long customers = 0;
+  int fewest = BusyShop::kCustomerLimit;
+  const double wallUs = TimeEachIteration(state, [&] {
+    TimedFrame(*shop);
+    const int count = shop->CustomerCount();
     customers += count;
     fewest = std::min(fewest, count);
-  }
-  double wallUs = 0;
-  for (double us : frameUs) wallUs += us;
-  const double frames = static_cast<double>(frameUs.size());
-  state.counters["median_us"] = Quantile(frameUs, 0.5);
-  state.counters["p99_us"] = Quantile(frameUs, 0.99);
+  });
+  const double frames = static_cast<double>(state.iterations());
   state.counters["game_s_per_s"] = frames * static_cast<double>(engine::Scene::kHeadlessFrameDelta) / wallUs;
   state.counters["customers"] = static_cast<double>(customers) / frames;
   state.counters["min_customers"] = fewest;
-  state.SetLabel(ShopCaseName(shopCase));
+  state.SetLabel(ShopCaseName(static_cast<ShopCase>(state.range(0))));
 }
 BENCHMARK(BM_BusyShop)
     ->ArgName("case")
     ->Arg(static_cast<int>(ShopCase::Flowing))
     ->Arg(static_cast<int>(ShopCase::Crowding))
     ->Arg(static_cast<int>(ShopCase::Idle))
+    ->Iterations(kTimedFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+struct CrowdDeleter {
+  void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+};
+
+// The customers of `shop` as they stand now, in a DetourCrowd of their own with the game's
+// settings (engine/navigation/NavCrowd.cpp): 64 agents sized for 1 m, low-quality adaptive
+// avoidance, an 8-radius neighbour range, and a standing agent held without a move target.
+std::unique_ptr<dtCrowd, CrowdDeleter> RawCrowdOf(BusyShop& shop) {
+  engine::Scene& scene = shop.Session().Scene();
+  const auto& mesh = engine::navdetail::DetourAccess::Of(*scene.System<engine::NavigationSystem>().Mesh());
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+  crowd->init(64, 1.0f, mesh.mesh.get());
+  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+  avoidance.velBias = 0.5f;
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 1;
+  crowd->setObstacleAvoidanceParams(0, &avoidance);
+  for (engine::NavAgent* agent : scene.FindAll<engine::NavAgent>()) {
+    dtCrowdAgentParams p{};
+    p.radius = agent->radius;
+    p.height = 2.0f;
+    p.maxAcceleration = agent->acceleration;
+    p.maxSpeed = agent->Speed();
+    p.collisionQueryRange = agent->radius * 8;
+    p.pathOptimizationRange = agent->radius * 30;
+    p.separationWeight = 2;
+    if (p.maxSpeed > 0)
+      p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                      DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
+    float at[3];
+    engine::navdetail::ToFloats(agent->GetTransform().Position(), at);
+    const int index = crowd->addAgent(at, &p);
+    if (p.maxSpeed == 0 || !agent->Destination()) continue;
+    if (const auto target = mesh.Nearest(*agent->Destination(), engine::NavMesh::kDefaultSearchExtents)) {
+      float to[3];
+      engine::navdetail::ToFloats(target->position, to);
+      crowd->requestMoveTarget(index, target->polygon, to);
+    }
+  }
+  return crowd;
+}
+
+void BM_RawDetourCrowd(benchmark::State& state) {
+  const std::unique_ptr<BusyShop> shop = StartShop(state);
+  if (!shop) return;
+  const auto crowd = RawCrowdOf(*shop);
+  TimeEachIteration(state, [&] { TimedRawUpdate(*crowd); });
+  int agents = 0;
+  for (int i = 0; i < crowd->getAgentCount(); ++i) agents += crowd->getAgent(i)->active ? 1 : 0;
+  state.counters["agents"] = agents;
+  state.SetLabel(ShopCaseName(static_cast<ShopCase>(state.range(0))));
+}
+BENCHMARK(BM_RawDetourCrowd)
+    ->ArgName("case")
+    ->Arg(static_cast<int>(ShopCase::Flowing))
+    ->Arg(static_cast<int>(ShopCase::Crowding))
     ->Iterations(kTimedFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
