@@ -74,8 +74,8 @@ TEST_F(TaskTest, DelaysEndAtTheFirstFrameAtWhichTheirTimeHasPassed) {
       {100, 20000, 5},
       {0, 16667, 1},    // never in the frame it was awaited in
       {2000, 16667, 120},
-      {10000, 16667, 600},      // 10,000.2 ms: beyond the reach of the wait wheel when awaited
-      {60000, 20000000, 3},     // frames far longer than the wheel's reach
+      {10000, 16667, 600},      // 10,000.2 ms
+      {60000, 20000000, 3},     // frames of 20 s
       {3600000, 16667, -1},     // an hour: not within 1,000 frames
   };
   for (const Case& c : cases) {
