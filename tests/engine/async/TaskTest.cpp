@@ -110,6 +110,23 @@ TEST_F(TaskTest, WaitsDueInOneFrameResumeInTheOrderTheyWereAwaitedWhateverTheirW
   EXPECT_EQ(order.size(), 5u) << "the 20 s delay is not due";
 }
 
+TEST_F(TaskTest, AFinishedWaitAmongWaitingOnesIsNeverLookedAtAgain) {
+  auto wait = [](int& done, std::int64_t ms) -> Task<void> {
+    co_await Delay(ms);
+    ++done;
+  };
+  int done = 0;
+  Task<void> first = wait(done, 10000);
+  Task<void> quick = wait(done, 0);
+  Task<void> last = wait(done, 10000);
+  Frames(1);
+  EXPECT_EQ(done, 1);
+  Frames(30);  // two of three still wait: the finished one's place stays empty meanwhile
+  EXPECT_EQ(done, 1);
+  Frames(600);
+  EXPECT_EQ(done, 3);
+}
+
 TEST_F(TaskTest, NothingScaledMovesAtTimeScaleZero) {
   bool done = false;
   auto task = [](bool& flag) -> Task<void> {

@@ -70,7 +70,9 @@ TEST_F(ColliderSceneTest, ACollidersShapeFollowsItsAncestorsItsParentAndItsOwnFi
       {"the grandparent moves", [&] { carrier.GetTransform().SetLocalPosition({-4.5f, 0, 0}); }, "enter zone<-player"},
       {"the parent shrinks", [&] { holder.GetTransform().SetLocalScale({0.1f, 1, 1}); }, "exit zone<-player"},
       {"back to its size", [&] { holder.GetTransform().SetLocalScale({1, 1, 1}); }, "enter zone<-player"},
-      {"a new parent far off", [&] { p.GetTransform().SetParent(&zone.GetTransform(), false); }, "exit zone<-player"},
+      {"it steps within the zone", [&] { p.GetTransform().SetLocalPosition({4.4f, 0, 0}); }, "enter zone<-player"},
+      {"a new parent far off, nothing else moved",
+       [&] { p.GetTransform().SetParent(&zone.GetTransform(), false); }, "exit zone<-player"},
       {"the zone's box grows", [&] { zone.GetComponent<BoxCollider>()->size = {30, 1, 30}; }, "enter zone<-player"},
   };
   for (const Step& step : steps) {
