@@ -20,6 +20,15 @@ struct Spinner : Component {
   void OnFrame() override { angle += 0.5f; }
 };
 
+// Out of line, so that callgrind can count inside it alone; every timed frame of the process is
+// counted (the "frames" counter, estimation rounds included), to divide its total by:
+//   valgrind --tool=callgrind --toggle-collect='*TimedFrame*' build/release/bench/frame_bench
+long long framesRun = 0;
+[[gnu::noinline]] void TimedFrame(Scene& scene) {
+  ++framesRun;
+  scene.Step(16667);
+}
+
 Task<void> Waiter() {
   for (;;) co_await Delay(3600 * 1000);
 }
@@ -42,8 +51,9 @@ void BM_Frame(benchmark::State& state) {
   };
   restartTweens();
   scene.Step(16667);
-  for (auto _ : state) scene.Step(16667);
+  for (auto _ : state) TimedFrame(scene);
   state.counters["timer_ticks"] = ticks;
+  state.counters["frames"] = static_cast<double>(framesRun);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 //   BM_StartToFirstFrame  the bookshop executable started with --frames 1: the time it reports from
 //                         the start of main() to its first frame shown, and from spawning it to its
 //                         exit (goal for the first: at most 300 ms).
-//   BM_Headless           simulated seconds per wall second of the headless run (goal: at least 2,000).
+//   BM_Headless           simulated seconds per wall second of the headless run: the busy shop with
+//                         customers, flowing and crowding (goal: at least 1,000), and the idle shop.
 // The window benchmarks need a display: X11, xvfb-run, or SDL_VIDEODRIVER=offscreen (EGL).
 //
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=8 build/release/src/app/app_bench
@@ -38,6 +39,7 @@
 #include "app/view/WorldView.h"
 #include "engine/core/Log.h"
 #include "engine/rendering/Camera.h"
+#include "support/BusyShop.h"
 #include "engine/ui/UiSystem.h"
 #include "game/progress/GameSystem.h"
 
@@ -161,17 +163,23 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
+// The headless run of a busy shop (bench/support/BusyShop.h), brought to its busy state first
+// (not timed); the idle case is the shipped shop from a fresh start, whose customers never come.
 void BM_Headless(benchmark::State& state) {
   engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-  const double seconds = static_cast<double>(state.range(0));
+  const auto shopCase = static_cast<bench::ShopCase>(state.range(0));
+  const double seconds = static_cast<double>(state.range(1));
   double game = 0, wall = 0;
   for (auto _ : state) {
     state.PauseTiming();
     {
-      TempDataDir data;
-      app::GameSession session({kShop, data.Path(), false});
+      bench::BusyShop shop(shopCase);
+      if (shopCase != bench::ShopCase::Idle && !shop.WarmUp()) {
+        state.SkipWithError("the crowd never reached 20 customers");
+        break;
+      }
       state.ResumeTiming();
-      const app::HeadlessSummary summary = app::RunHeadless(session, seconds);
+      const app::HeadlessSummary summary = app::RunHeadless(shop.Session(), seconds);
       state.PauseTiming();
       game += summary.gameSeconds;
       wall += summary.wallSeconds;
@@ -179,8 +187,15 @@ void BM_Headless(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["game_s_per_s"] = wall > 0 ? game / wall : 0;
+  state.SetLabel(bench::ShopCaseName(shopCase));
 }
-BENCHMARK(BM_Headless)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Headless)
+    ->ArgNames({"case", "seconds"})
+    ->Args({static_cast<int>(bench::ShopCase::Flowing), 60})
+    ->Args({static_cast<int>(bench::ShopCase::Crowding), 60})
+    ->Args({static_cast<int>(bench::ShopCase::Idle), 600})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/async/Scheduler.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Errors.h"
@@ -19,8 +20,8 @@ void WaitNode::Leave() {
 Scheduler::Scheduler(Scene& scene) : clock_(scene.GetClock()) {}
 
 Scheduler::~Scheduler() {
-  for (Slot& slot : slots_)
-    if (slot.node) slot.node->scheduler_ = nullptr;
+  for (WaitNode* node : nodes_)
+    if (node) node->scheduler_ = nullptr;
 }
 
 Scheduler& Scheduler::Current() { return Scene::Current().System<Scheduler>(); }
@@ -28,43 +29,54 @@ Scheduler& Scheduler::Current() { return Scene::Current().System<Scheduler>(); }
 bool Scheduler::Register(WaitNode& node) {
   if (node.scheduler_) return true;
   if (cancelling_) return false;
+  // Both arrays grow before the node counts as registered, so running out of memory here
+  // leaves the lists as they were and the node unregistered.
+  wakes_.push_back(node.WakeTime());
+  try {
+    nodes_.push_back(&node);
+  } catch (...) {
+    wakes_.pop_back();
+    throw;
+  }
   node.scheduler_ = this;
-  node.slot_ = slots_.size();
+  node.slot_ = nodes_.size() - 1;
   node.frame_ = clock_.FrameCount();
-  slots_.push_back({&node, node.WakeTime()});
   ++live_;
   return true;
 }
 
 void Scheduler::Unregister(WaitNode& node) {
   if (node.scheduler_ != this) return;
-  slots_[node.slot_].node = nullptr;
+  nodes_[node.slot_] = nullptr;
+  wakes_[node.slot_] = kNever;
   node.scheduler_ = nullptr;
   --live_;
 }
 
 void Scheduler::OnAsync() {
-  const std::size_t end = slots_.size();  // what registers during the pass waits a frame
+  const std::size_t end = nodes_.size();  // what registers during the pass waits a frame
   const Micros now = clock_.Now();
   for (std::size_t i = 0; i < end; ++i) {
-    WaitNode* node = slots_[i].node;
-    if (!node || slots_[i].wake > now) continue;
+    if (wakes_[i] > now) continue;  // not yet due, or a hole
+    WaitNode* node = nodes_[i];
     if (node->Poll(*this)) {
-      if (slots_[i].node == node) Unregister(*node);
+      if (nodes_[i] == node) Unregister(*node);
       node->Finish();
-    } else if (slots_[i].node == node) {
-      slots_[i].wake = node->WakeTime();
+    } else if (nodes_[i] == node) {
+      wakes_[i] = node->WakeTime();
     }
   }
   // Compact the holes left by finished waits, keeping registration order.
-  if (live_ * 2 < slots_.size() || live_ == 0) {
+  if (live_ * 2 < nodes_.size() || live_ == 0) {
     std::size_t out = 0;
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-      if (WaitNode* n = slots_[i].node) {
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+      if (WaitNode* n = nodes_[i]) {
         n->slot_ = out;
-        slots_[out++] = slots_[i];
+        nodes_[out] = n;
+        wakes_[out++] = wakes_[i];
       }
-    slots_.resize(out);
+    nodes_.resize(out);
+    wakes_.resize(out);
   }
 }
 
@@ -73,13 +85,14 @@ void Scheduler::OnTeardown() {
   // coroutines, which may unregister other waits (their slots empty) but cannot register new ones
   // (Register refuses while cancelling), so the list neither grows nor moves under this loop.
   cancelling_ = true;
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    WaitNode* n = slots_[i].node;
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    WaitNode* n = nodes_[i];
     if (!n) continue;
     Unregister(*n);
     n->Cancel();
   }
-  slots_.clear();
+  nodes_.clear();
+  wakes_.clear();
 }
 
 // --- awaiters --------------------------------------------------------------------------------

@@ -70,12 +70,12 @@ class Scheduler final : public SceneSystem {
   void OnTeardown() override;
 
  private:
-  struct Slot {
-    WaitNode* node;
-    Micros wake;  // copy of node->WakeTime(): most waits are skipped on this alone
-  };
+  // One slot per registration, in registration order, held as two arrays: the pass reads only
+  // the wake times (8 bytes a wait) and touches a node only once its wake time has come.
   Clock& clock_;
-  std::vector<Slot> slots_;
+  std::vector<WaitNode*> nodes_;  // nullptr: unregistered (a hole until the next compaction)
+  std::vector<Micros> wakes_;     // copy of node->WakeTime(); kNever for a hole
+  static constexpr Micros kNever = INT64_MAX;
   std::size_t live_ = 0;
   bool cancelling_ = false;
 };

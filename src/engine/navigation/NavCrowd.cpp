@@ -62,6 +62,11 @@ void ZeroVelocity(dtCrowdAgent& agent) {
 
 void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 
+// An agent at speed 0 is held where it stands (see Update), so Detour is given nothing to steer
+// for it: no move target (it is asked for again when the agent gets a speed back) and no path
+// upkeep. Its neighbour range stays, because the neighbours it finds decide how far it is pushed
+// within Detour's collision passes, and where it stands during those passes pushes the others.
+//
 // Obstacle avoidance runs only while an agent walks, and not on its final approach. Detour's
 // avoidance keeps an agent one radius away from the surface's edges, but the surface is already
 // shrunk by the agent radius, so a destination at its edge (beside an obstacle, or the nearest
@@ -80,6 +85,7 @@ dtCrowdAgentParams NavCrowd::DetourParams(const Agent& agent) {
   d.collisionQueryRange = p.avoidance ? p.radius * 8.0f : kNoAvoidanceQueryRange;
   d.pathOptimizationRange = p.radius * 30.0f;
   d.separationWeight = p.avoidance ? 2.0f : 0.0f;
+  if (agent.speed == 0) return d;  // held: no steering, no path upkeep (updateFlags 0)
   d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   if (p.avoidance) d.updateFlags |= DT_CROWD_SEPARATION;
   if (p.avoidance && agent.walking && !agent.finalApproach && agent.speed > 0)
@@ -203,10 +209,23 @@ void NavCrowd::Request(Agent& agent, const navdetail::SurfacePoint& destination)
     Stop(agent);
     return;
   }
+  if (agent.speed == 0) {
+    agent.walking = true;  // Detour gets the request when the agent gets a speed (SetSpeed)
+    ApplyParams(agent);
+    return;
+  }
   float pos[3];
   navdetail::ToFloats(destination.position, pos);
   agent.walking = crowd_->requestMoveTarget(agent.index, destination.polygon, pos);
   ApplyParams(agent);
+}
+
+void NavCrowd::WalkOn(Agent& agent) {
+  if (const auto target = mesh_.Get().Nearest(agent.requested, settings_.searchExtents)) {
+    Request(agent, *target);
+  } else {
+    Stop(agent);
+  }
 }
 
 void NavCrowd::Stop(Agent& agent) {
@@ -238,9 +257,17 @@ void NavCrowd::SetSpeed(NavAgentId id, float speed) {
   if (!(speed >= 0) || !std::isfinite(speed))
     throw ArgumentError("NavCrowd::SetSpeed: speed is " + Text(speed) + " but must be a finite speed >= 0 m/s");
   Agent& agent = Find(id);
+  const bool wasHeld = agent.speed == 0;
   agent.speed = speed;
-  ApplyParams(agent);
-  if (speed == 0) ZeroVelocity(*crowd_->getEditableAgent(agent.index));
+  if (speed == 0) {
+    if (!wasHeld && agent.walking) crowd_->resetMoveTarget(agent.index);
+    ApplyParams(agent);
+    ZeroVelocity(*crowd_->getEditableAgent(agent.index));
+  } else if (wasHeld && agent.walking) {
+    WalkOn(agent);
+  } else {
+    ApplyParams(agent);
+  }
 }
 
 bool NavCrowd::Warp(NavAgentId id, Vector3 position) {
@@ -254,9 +281,7 @@ bool NavCrowd::Warp(NavAgentId id, Vector3 position) {
   agent.walking = false;
   agent.finalApproach = false;
   agent.index = Place(*crowd_, mesh_, settings_, nearest->position, agent);  // the freed slot is free again
-  if (wasWalking) {
-    if (const auto target = mesh_.Get().Nearest(agent.requested, settings_.searchExtents)) Request(agent, *target);
-  }
+  if (wasWalking) WalkOn(agent);
   return true;
 }
 
@@ -285,7 +310,7 @@ void NavCrowd::Update(float dtSeconds) {
     if (agent.speed == 0) pinned_.emplace_back(agent.index, navdetail::FromFloats(crowd.getAgent(agent.index)->npos));
 
   for (Agent& agent : agents_) {
-    if (!agent.walking || !agent.params.avoidance || agent.finalApproach) continue;
+    if (!agent.walking || !agent.params.avoidance || agent.finalApproach || agent.speed == 0) continue;
     const dtCrowdAgent& a = *crowd.getAgent(agent.index);
     const Vector3 end = a.targetState == DT_CROWDAGENT_TARGET_VALID ? navdetail::FromFloats(a.corridor.getTarget())
                                                                      : agent.destination;
@@ -311,7 +336,7 @@ void NavCrowd::Update(float dtSeconds) {
   }
 
   for (Agent& agent : agents_) {
-    if (!agent.walking) continue;
+    if (!agent.walking || agent.speed == 0) continue;  // a held agent has not moved
     const dtCrowdAgent& a = *crowd.getAgent(agent.index);
     if (a.state != DT_CROWDAGENT_STATE_WALKING) continue;
     if (a.targetState == DT_CROWDAGENT_TARGET_FAILED) {
@@ -351,11 +376,8 @@ void NavCrowd::Rebuild(NavMesh newMesh) {
     Agent& agent = agents_[i];
     agent.index = indices[i];
     if (!agent.walking) continue;
-    const auto target = crowd_->getAgent(agent.index)->state == DT_CROWDAGENT_STATE_WALKING
-                            ? mesh_.Get().Nearest(agent.requested, settings_.searchExtents)
-                            : std::nullopt;
-    if (target) {
-      Request(agent, *target);
+    if (crowd_->getAgent(agent.index)->state == DT_CROWDAGENT_STATE_WALKING) {
+      WalkOn(agent);
     } else {
       Stop(agent);
     }

@@ -99,7 +99,8 @@ class NavCrowd {
     NavAgentParams params;
     float speed = 0;
     bool hasDestination = false;
-    bool walking = false;        // has a move request it has not arrived at yet
+    bool walking = false;        // has a move request it has not arrived at yet (Detour holds
+                                 // it only while the speed is above 0)
     bool finalApproach = false;  // near the end: no obstacle avoidance, see DetourParams
     Vector3 requested;           // the point it was sent to
     Vector3 destination;         // the surface point nearest to `requested`
@@ -122,6 +123,9 @@ class NavCrowd {
   static dtCrowdAgentParams DetourParams(const Agent& agent);
   /// Hands the agent's present parameters to Detour; call after changing its state.
   void ApplyParams(const Agent& agent);
+  /// Walks the agent on towards the point it was last sent to, over the current mesh; stops it
+  /// when no surface lies near that point.
+  void WalkOn(Agent& agent);
   /// Ends the agent's move request and zeroes its velocity: it stands where it is.
   void Stop(Agent& agent);
 

@@ -15,6 +15,11 @@
 namespace engine {
 
 struct NavMeshBuildResult;
+class NavMesh;
+
+namespace navdetail {
+struct DetourAccess;
+}
 
 class NavMesh {
  public:
@@ -53,6 +58,7 @@ class NavMesh {
 
  private:
   friend class NavCrowd;
+  friend struct navdetail::DetourAccess;
   struct Detour;
   explicit NavMesh(std::unique_ptr<Detour> detour);
   /// The Detour objects; throws MissingReferenceError on a moved-from mesh.

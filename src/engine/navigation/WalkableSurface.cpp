@@ -86,6 +86,7 @@ NavigationSystem::NavigationSystem(Scene& scene) : scene_(scene) {}
 NavigationSystem::~NavigationSystem() = default;
 
 void NavigationSystem::SetMesh(NavMesh mesh) {
+  ++surfaceVersion_;
   if (crowd_) {
     crowd_->Rebuild(std::move(mesh));
     return;
@@ -132,10 +133,18 @@ void SurfaceClamp::OnFrame() {
   if (!mesh) return;
   Transform& t = GetTransform();
   const Vector3 p = t.Position();
+  // Exact comparison: a move of any size, however small, is checked.
+  const bool moved = p.x != checked_.x || p.y != checked_.y || p.z != checked_.z;
+  if (!moved && checkedOn_ == nav->SurfaceVersion()) return;
+  checkedOn_ = nav->SurfaceVersion();
+  checked_ = p;
   const auto nearest = mesh->FindNearestPoint(p, {3.0f, 2.0f, 3.0f});
   if (!nearest) return;
   const float dx = nearest->x - p.x, dz = nearest->z - p.z;
-  if (dx * dx + dz * dz > 1e-8f) t.SetPosition({nearest->x, p.y, nearest->z});
+  if (dx * dx + dz * dz > 1e-8f) {
+    t.SetPosition({nearest->x, p.y, nearest->z});
+    checked_ = t.Position();
+  }
 }
 
 void RegisterNavigationComponents() {

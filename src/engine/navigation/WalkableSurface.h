@@ -11,6 +11,7 @@
 // NavAgent         walks its object over the surface to a destination at a set speed, on scaled
 //                  frame time (step 1 of the frame, after the input snapshot), and faces its motion.
 //                  Agents keep their place and destination across a rebuild.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -103,6 +104,7 @@ class NavAgent final : public Component {
 /// moved it, a position off the surface (into a counter, through a wall) is taken back to the
 /// nearest point of the surface, horizontally. This is what stops a character whose movement
 /// writes its position directly, as a physics body would. Without a surface it does nothing.
+/// The surface is asked only when the position or the surface changed since the last frame.
 class SurfaceClamp final : public Component {
  public:
   /// After every order-0 frame callback (the movement).
@@ -110,6 +112,10 @@ class SurfaceClamp final : public Component {
   template <class V>
   void Fields(V&) {}
   void OnFrame() override;
+
+ private:
+  Vector3 checked_{};             // the position the last check left the object at
+  std::uint64_t checkedOn_ = 0;   // the surface it was checked on (0: never checked)
 };
 
 /// Owns the crowd; created on first use.
@@ -119,6 +125,8 @@ class NavigationSystem final : public SceneSystem {
   ~NavigationSystem() override;
   bool HasSurface() const { return crowd_.has_value(); }
   const NavMesh* Mesh() const { return crowd_ ? &crowd_->Mesh() : nullptr; }
+  /// Grows by one with every new surface (1 for the first); 0 while there is none.
+  std::uint64_t SurfaceVersion() const { return surfaceVersion_; }
   /// Replaces the surface; agents move over to it.
   void SetMesh(NavMesh mesh);
   void OnFrameBegin() override;
@@ -129,6 +137,7 @@ class NavigationSystem final : public SceneSystem {
   void Leave(NavAgent& agent);
   Scene& scene_;
   std::optional<NavCrowd> crowd_;
+  std::uint64_t surfaceVersion_ = 0;
   std::vector<NavAgent*> agents_;
 };
 

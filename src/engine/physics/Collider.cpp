@@ -20,6 +20,15 @@ void Collider::OnActivate() { GetScene().System<PhysicsSystem>().Register(*this)
 void Collider::OnDeactivate() { GetScene().System<PhysicsSystem>().Unregister(*this); }
 void Collider::OnDestroy() { GetScene().System<PhysicsSystem>().Unregister(*this); }
 
+bool Collider::ShapeChanged() {
+  const ShapeInputs now{GetTransform().PoseStamp(), center, Extent()};
+  auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };  // exact
+  const bool changed =
+      now.pose != shapeInputs_.pose || !same(now.center, shapeInputs_.center) || !same(now.extent, shapeInputs_.extent);
+  shapeInputs_ = now;
+  return changed;
+}
+
 namespace {
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 }  // namespace
@@ -67,11 +76,14 @@ void PhysicsSystem::Sync() {
   // Colliders join at the first step (or ray) after their activation, so fields set right after
   // AddComponent (the trigger flag, sizes) are the ones the world sees.
   for (Collider* c : pending_) {
+    c->ShapeChanged();
     c->id_ = world_.Add(c->WorldShape(), c->isTrigger, c);
     colliders_.push_back(c);
   }
   pending_.clear();
-  for (Collider* c : colliders_) world_.SetShape(c->id_, c->WorldShape());
+  // Most colliders stand still: their world shape is worked out again only when it may differ.
+  for (Collider* c : colliders_)
+    if (c->ShapeChanged()) world_.SetShape(c->id_, c->WorldShape());
 }
 
 void PhysicsSystem::OnFixedStep(float) {

@@ -27,6 +27,9 @@ class Collider : public Component {
 
   /// The collision shape in world space, as of now.
   virtual CollisionShape WorldShape() const = 0;
+  /// The shape's own size fields (box size; sphere radius; capsule radius and height), which
+  /// together with `center` and the object's world pose make the world shape.
+  virtual Vector3 Extent() const = 0;
   /// Whether the collider currently takes part in the physics step. A collider joins at the first
   /// fixed step after its activation; `isTrigger` is read then.
   bool IsRegistered() const { return !id_.IsNull(); }
@@ -41,7 +44,13 @@ class Collider : public Component {
 
  private:
   friend class PhysicsSystem;
+  /// Whether the world shape may differ from the one last handed to the world; notes the inputs.
+  bool ShapeChanged();
   ColliderId id_{};
+  struct ShapeInputs {
+    std::uint64_t pose = 0;  // Transform::PoseStamp(); 0 never occurs
+    Vector3 center, extent;
+  } shapeInputs_;
 };
 
 class BoxCollider final : public Collider {
@@ -53,6 +62,7 @@ class BoxCollider final : public Collider {
     v("size", size);
   }
   CollisionShape WorldShape() const override;
+  Vector3 Extent() const override { return size; }
 };
 
 class SphereCollider final : public Collider {
@@ -64,6 +74,7 @@ class SphereCollider final : public Collider {
     v("radius", radius);
   }
   CollisionShape WorldShape() const override;
+  Vector3 Extent() const override { return {radius, 0, 0}; }
 };
 
 /// A capsule along the object's local Y axis; `height` includes both caps.
@@ -78,6 +89,7 @@ class CapsuleCollider final : public Collider {
     v("height", height);
   }
   CollisionShape WorldShape() const override;
+  Vector3 Extent() const override { return {radius, height, 0}; }
 };
 
 /// A ray cast's nearest hit, with the collider it hit.

@@ -141,6 +141,7 @@ void Scene::CreateNow(Component& c) {
   if (c.created_ || c.destroyed_) return;
   c.created_ = true;
   pendingStart_.push_back(&c);
+  startsMayBeDue_ = true;
   Guarded(c, "OnCreate", [&] { c.OnCreate(); });
   if (c.IsActiveAndAlive()) Guarded(c, "OnActivate", [&] { c.OnActivate(); });
 }
@@ -161,6 +162,7 @@ void Scene::EndBatch() {
 }
 
 void Scene::Activated(SceneObject& object) {
+  startsMayBeDue_ = true;  // a component waiting for its start may be active now
   // Walk the subtree that just became active; a child inactive by itself stays as it is.
   std::vector<SceneObject*> stack{&object};
   std::vector<Component*> order;
@@ -198,15 +200,25 @@ void Scene::Deactivated(SceneObject& object) {
 }
 
 void Scene::RunDueStarts() {
-  if (pendingStart_.empty()) return;
-  std::vector<Component*> due;
-  std::vector<Component*> waiting;
+  // Components wait here while inactive; they can only become due by a creation or an activation.
+  if (!startsMayBeDue_) return;
+  startsMayBeDue_ = false;
+  std::vector<Component*> due = std::move(dueStarts_);  // keeps its capacity from call to call
+  due.clear();
+  std::size_t kept = 0;
   for (Component* c : pendingStart_) {
     if (c->destroyed_) continue;
-    (c->IsActiveAndAlive() ? due : waiting).push_back(c);
+    if (c->IsActiveAndAlive()) {
+      due.push_back(c);
+    } else {
+      pendingStart_[kept++] = c;
+    }
   }
-  pendingStart_ = std::move(waiting);
-  if (due.empty()) return;
+  pendingStart_.resize(kept);
+  if (due.empty()) {
+    dueStarts_ = std::move(due);
+    return;
+  }
   std::stable_sort(due.begin(), due.end(), [](const Component* a, const Component* b) {
     if (a->order_ != b->order_) return a->order_ < b->order_;
     return a->sequence_ < b->sequence_;
@@ -223,6 +235,7 @@ void Scene::RunDueStarts() {
     listsDirty_ = true;
     Guarded(*c, "OnStart", [&] { c->OnStart(); });
   }
+  dueStarts_ = std::move(due);
 }
 
 void Scene::SortLists() {

@@ -137,6 +137,8 @@ class Scene {
   std::vector<std::shared_ptr<SceneObject>> templates_;
   std::vector<Component*> pendingCreate_;  // waiting for EndBatch
   std::vector<Component*> pendingStart_;
+  bool startsMayBeDue_ = false;        // set by creations and activations, cleared by RunDueStarts
+  std::vector<Component*> dueStarts_;  // scratch of RunDueStarts
   // Started components that use frame / fixed-step callbacks, sorted by (order, sequence).
   std::vector<Component*> frameList_;
   std::vector<Component*> fixedList_;

@@ -148,12 +148,21 @@ void Transform::SetPosition(Vector3 world) {
   Check();
   const Transform* p = Parent();
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  Touch();
 }
 
 void Transform::SetRotation(Quaternion world) {
   Check();
   const Transform* p = Parent();
   localRotation_ = (p ? p->Rotation().Inverse() * world : world).Normalized();
+  Touch();
+}
+
+std::uint64_t Transform::PoseStamp() const {
+  Check();
+  std::uint64_t stamp = 0;
+  for (const SceneObject* o = &Object(); o; o = o->parent_) stamp = std::max(stamp, o->transform_->poseVersion_);
+  return stamp;
 }
 
 void Transform::SetPositionAndRotation(Vector3 world, Quaternion rotation) {
@@ -185,6 +194,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   std::shared_ptr<SceneObject> keep = *it;
   oldSiblings.erase(it);
   self.parent_ = newParent;
+  Touch();
   scene.SiblingsOf(newParent).push_back(std::move(keep));
   if (keepWorldPose) {
     SetPosition(before.position);

@@ -131,12 +131,12 @@ TweenRunner::State*& TweenRunner::LatestSlot(State& s) {
 }
 
 Tween TweenRunner::Add(Request request) {
-  std::unique_ptr<State> state;
+  State* state = nullptr;
   if (!pool_.empty()) {
-    state = std::move(pool_.back());
+    state = pool_.back();
     pool_.pop_back();
   } else {
-    state = std::make_unique<State>();
+    state = &records_.emplace_back();
   }
   State& s = *state;
   s.target = request.target;
@@ -162,7 +162,7 @@ Tween TweenRunner::Add(Request request) {
   if (latest) latest->superseded = true;
   latest = &s;
   ++active_;
-  tweens_.push_back(std::move(state));
+  tweens_.push_back(state);
   return Tween(this, &s, s.id);
 }
 
@@ -170,6 +170,7 @@ void TweenRunner::End(State& s, bool runCallback) {
   if (s.ended) return;
   s.ended = true;
   --active_;
+  ++endedInList_;
   if (!s.superseded) {
     if (s.kind != Kind::Custom) LatestSlot(s) = nullptr;
     else customLatest_.erase({s.target, s.channel});
@@ -248,24 +249,26 @@ void TweenRunner::OnTweens() {
     }
     if (finished) End(s, true);
   }
+  if (endedInList_ == 0) return;
   // Ended records go back to the pool (their memory stays, so stale handles read as ended).
   std::size_t out = 0;
-  for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    if (tweens_[i]->ended) {
-      tweens_[i]->apply = nullptr;
-      pool_.push_back(std::move(tweens_[i]));
+  for (State* s : tweens_) {
+    if (s->ended) {
+      s->apply = nullptr;
+      pool_.push_back(s);
     } else {
-      tweens_[out++] = std::move(tweens_[i]);
+      tweens_[out++] = s;
     }
   }
   tweens_.resize(out);
+  endedInList_ = 0;
 }
 
 void TweenRunner::OnTeardown() {
-  // By index, and past empty records: a pass that ran out of memory may have left some moved out.
-  for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    State* s = tweens_[i].get();
-    if (!s || s->ended) continue;
+  // A compaction that ran out of memory may have left a record listed twice: the second sight
+  // of it finds it ended.
+  for (State* s : tweens_) {
+    if (s->ended) continue;
     s->ended = true;
     s->targetMemory.reset();
     if (s->done) s->done->TrySetCancelled();
@@ -274,6 +277,7 @@ void TweenRunner::OnTeardown() {
   }
   tweens_.clear();
   pool_.clear();
+  endedInList_ = 0;
   customLatest_.clear();
   active_ = 0;
 }

@@ -3,7 +3,10 @@
 //
 // Tween records are pooled and reused, and the latest tween of each pose channel is noted on the
 // Transform itself, so starting a tween allocates nothing once the pool has grown: a stack of 100
-// books re-laid out starts 200 tweens without touching the allocator.
+// books re-laid out starts 200 tweens without touching the allocator. Records are allocated in
+// blocks and never move (handles point at them); the running list is compacted only in a frame in
+// which some tween ended.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -76,8 +79,10 @@ class TweenRunner final : public SceneSystem {
   Task<void> WhenAll(const std::vector<Tween>& tweens);
 
   Clock& clock_;
-  std::vector<std::unique_ptr<State>> tweens_;  // running, in creation order
-  std::vector<std::unique_ptr<State>> pool_;    // ended, ready for reuse
+  std::deque<State> records_;      // every record ever made; a deque never moves its elements
+  std::vector<State*> tweens_;     // running (and ended since the last compaction), in creation order
+  std::vector<State*> pool_;       // ended and out of tweens_, ready for reuse
+  std::size_t endedInList_ = 0;    // records of tweens_ that have ended
   struct KeyHash {
     std::size_t operator()(const std::pair<const void*, int>& k) const {
       return std::hash<const void*>()(k.first) * 31u + static_cast<std::size_t>(k.second);

@@ -1,5 +1,6 @@
 #include "game/progress/SettingsCodec.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -113,15 +114,40 @@ SettingsParseResult ParseSettings(std::string_view text) {
   return result;
 }
 
+namespace {
+
+// A key of printable ASCII without a quote or a backslash is its own JSON text between quotes.
+bool NeedsNoEscape(std::string_view key) {
+  for (const char c : key)
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+  return true;
+}
+
+}  // namespace
+
+// Written straight into one string: the game's keys are plain ASCII, so only a key that needs
+// escaping (or is not valid UTF-8) goes through the JSON library's writer.
 std::string EncodeSettings(const OrderedIntMap& settings) {
-  std::string text = "{";
+  std::size_t size = 2;
+  for (const auto& entry : settings) size += entry.key.size() + 3 + 12;  // quotes, colon, comma, digits
+  std::string text;
+  text.reserve(size);
+  text += '{';
+  char digits[16];
   bool first = true;
   for (const auto& [key, value] : settings) {
     if (!first) text += ',';
     first = false;
-    text += Quoted(key);
+    if (NeedsNoEscape(key)) {
+      text += '"';
+      text += key;
+      text += '"';
+    } else {
+      text += Quoted(key);
+    }
     text += ':';
-    text += std::to_string(value);
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, written.ptr);
   }
   text += '}';
   return text;

@@ -74,11 +74,57 @@ TEST_F(TaskTest, DelaysEndAtTheFirstFrameAtWhichTheirTimeHasPassed) {
       {100, 20000, 5},
       {0, 16667, 1},    // never in the frame it was awaited in
       {2000, 16667, 120},
+      {10000, 16667, 600},      // 10,000.2 ms
+      {60000, 20000000, 3},     // frames of 20 s
+      {3600000, 16667, -1},     // an hour: not within 1,000 frames
   };
   for (const Case& c : cases) {
     engine::Scene local;
     EXPECT_EQ(FrameWhenDelayEnds(local, c.ms, c.delta), c.frame) << c.ms << " ms at " << c.delta << " us";
   }
+}
+
+TEST_F(TaskTest, WaitsDueInOneFrameResumeInTheOrderTheyWereAwaitedWhateverTheirWakeTimes) {
+  std::vector<char> order;
+  auto delay = [](std::vector<char>& out, char name, std::int64_t ms) -> Task<void> {
+    co_await Delay(ms);
+    out.push_back(name);
+  };
+  auto nextFrame = [](std::vector<char>& out) -> Task<void> {
+    co_await NextFrame();
+    out.push_back('n');
+  };
+  auto until = [](std::vector<char>& out) -> Task<void> {
+    co_await WaitUntil([] { return true; });
+    out.push_back('u');
+  };
+  Task<void> a = delay(order, 'a', 50);
+  Task<void> u = until(order);
+  Task<void> b = delay(order, 'b', 30);
+  Task<void> far = delay(order, 'f', 20000);
+  Task<void> n = nextFrame(order);
+  Task<void> c = delay(order, 'c', 0);
+  scene.Step(60000);
+  EXPECT_EQ(order, (std::vector<char>{'a', 'u', 'b', 'n', 'c'}));
+  Frames(1);
+  EXPECT_EQ(order.size(), 5u) << "the 20 s delay is not due";
+}
+
+TEST_F(TaskTest, AFinishedWaitAmongWaitingOnesIsNeverLookedAtAgain) {
+  auto wait = [](int& done, std::int64_t ms) -> Task<void> {
+    co_await Delay(ms);
+    ++done;
+  };
+  int done = 0;
+  Task<void> first = wait(done, 10000);
+  Task<void> quick = wait(done, 0);
+  Task<void> last = wait(done, 10000);
+  Frames(1);
+  EXPECT_EQ(done, 1);
+  Frames(30);  // two of three still wait: the finished one's place stays empty meanwhile
+  EXPECT_EQ(done, 1);
+  Frames(600);
+  EXPECT_EQ(done, 3);
 }
 
 TEST_F(TaskTest, NothingScaledMovesAtTimeScaleZero) {

@@ -97,6 +97,25 @@ TEST(NavCrowdWalk, SpeedZeroStandsStillUntilPushedOnAndKeepsTheDestination) {
   EXPECT_TRUE(StepUntil(crowd, [&] { return Arrived(crowd, id, {4, 0, 0}); }, 10));
 }
 
+TEST(NavCrowdWalk, ADestinationGivenAtSpeedZeroIsWalkedToOnceTheSpeedIsBack) {
+  NavCrowd crowd(BuildMesh(Room(true)));
+  const NavAgentId id = crowd.AddAgent({-4, 0, -2}, Walker());
+  const Vector3 start = crowd.Position(id);
+  crowd.SetSpeed(id, 0);
+  const Vector3 target{4, 0, -2};
+  ASSERT_TRUE(crowd.SetDestination(id, target));
+  Step(crowd, 60);
+  EXPECT_EQ(crowd.Position(id), start);
+  // Held across a change of surface too: it keeps the destination and walks round the wall.
+  crowd.Rebuild(BuildMesh(Room(true)));
+  Step(crowd, 30);
+  EXPECT_EQ(crowd.Position(id), start);
+
+  crowd.SetSpeed(id, 3);
+  const auto check = NeverInside(crowd, id, kWall, 0.15f);
+  EXPECT_TRUE(StepUntil(crowd, [&] { return Arrived(crowd, id, target); }, 20, check));
+}
+
 TEST(NavCrowdWalk, ZeroTimeStepMovesNothing) {
   NavCrowd crowd(BuildMesh(Room(false)));
   const NavAgentId a = crowd.AddAgent({-4, 0, 0}, Walker());

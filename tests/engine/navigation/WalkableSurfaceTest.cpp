@@ -90,3 +90,19 @@ TEST_F(WalkableSurfaceTest, AClampedObjectIsTakenBackOntoTheSurfaceButNotMovedWh
   Frames(1);
   EXPECT_GT(std::fabs(body.GetTransform().Position().x) + std::fabs(body.GetTransform().Position().z), 1.0f);
 }
+
+TEST_F(WalkableSurfaceTest, AStandingClampedObjectIsTakenBackWhenTheSurfaceChangesUnderIt) {
+  Mark("floor", NavigationMarkKind::Floor, {0, -0.5f, 0}, {10, 1, 10});
+  WalkableSurface& surface = scene.CreateObject("surface").AddComponent<WalkableSurface>();
+  SceneObject& body = scene.CreateObject("character");
+  body.AddComponent<SurfaceClamp>();
+  body.GetTransform().SetPosition({0, 0, 0});
+  Frames(2);
+  ASSERT_EQ(body.GetTransform().Position(), Vector3(0, 0, 0));
+  // A counter appears where the character stands; the character has not moved since.
+  Mark("counter", NavigationMarkKind::Obstacle, {0, 1, 0}, {2, 2, 2});
+  ASSERT_TRUE(surface.Rebuild());
+  Frames(1);
+  const Vector3 p = body.GetTransform().Position();
+  EXPECT_GT(std::fabs(p.x) + std::fabs(p.z), 1.0f) << "still inside the counter at " << p;
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,35 @@ TEST_F(ColliderSceneTest, EnterAndLeaveFollowTheObjectsPoses) {
   p.GetTransform().SetPosition({5, 0, 0});
   Frames(3);
   EXPECT_EQ(log.back(), "exit zone<-player");
+}
+
+TEST_F(ColliderSceneTest, ACollidersShapeFollowsItsAncestorsItsParentAndItsOwnFields) {
+  SceneObject& zone = Zone({0, 0, 0});
+  SceneObject& carrier = scene.CreateObject("carrier");
+  SceneObject& holder = scene.CreateObject("holder", &carrier.GetTransform());
+  SceneObject& p = Player({5, 0, 0});
+  p.GetTransform().SetParent(&holder.GetTransform());
+  Frames(2);
+  ASSERT_TRUE(log.empty());
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* expected;  // the last trigger event after it
+  } steps[] = {
+      {"the grandparent moves", [&] { carrier.GetTransform().SetLocalPosition({-4.5f, 0, 0}); }, "enter zone<-player"},
+      {"the parent shrinks", [&] { holder.GetTransform().SetLocalScale({0.1f, 1, 1}); }, "exit zone<-player"},
+      {"back to its size", [&] { holder.GetTransform().SetLocalScale({1, 1, 1}); }, "enter zone<-player"},
+      {"it steps within the zone", [&] { p.GetTransform().SetLocalPosition({4.4f, 0, 0}); }, "enter zone<-player"},
+      {"a new parent far off, nothing else moved",
+       [&] { p.GetTransform().SetParent(&zone.GetTransform(), false); }, "exit zone<-player"},
+      {"the zone's box grows", [&] { zone.GetComponent<BoxCollider>()->size = {30, 1, 30}; }, "enter zone<-player"},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Frames(2);
+    ASSERT_FALSE(log.empty()) << step.what;
+    EXPECT_EQ(log.back(), step.expected) << step.what;
+  }
 }
 
 TEST_F(ColliderSceneTest, DeactivatingEitherSideEndsTheOverlapSilentlyAndAnAppearingTriggerEnters) {

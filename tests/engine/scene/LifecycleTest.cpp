@@ -86,6 +86,22 @@ TEST_F(LifecycleTest, AnObjectInactiveAtLoadIsCreatedAtItsFirstActivation) {
   EXPECT_TRUE(Take().empty()) << "an inactive object gets no frame or fixed-step callbacks";
 }
 
+TEST_F(LifecycleTest, AComponentDeactivatedBeforeItsStartStartsWhenItsObjectIsActiveAgain) {
+  SceneObject& stand = scene.CreateObject("stand");
+  stand.AddComponent<Recorder<0>>();
+  SceneObject& sign = scene.CreateObject("sign", &stand.GetTransform());
+  sign.AddComponent<Recorder<0>>();
+  stand.SetActive(false);  // created, not started
+  Frames(3);
+  EXPECT_EQ(Take(), (V{"create stand", "create sign"}));
+  scene.CreateObject("other").SetActive(false);  // an unrelated activation change
+  Frames(1);
+  EXPECT_TRUE(Take().empty());
+  stand.SetActive(true);
+  scene.Step(16667);
+  EXPECT_EQ(Take(), (V{"start stand", "start sign", "fixed stand", "fixed sign", "frame stand", "frame sign"}));
+}
+
 TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameWithChildren) {
   SceneObject& parent = scene.CreateObject("parent");
   parent.AddComponent<Recorder<0>>();

@@ -70,3 +70,34 @@ TEST_F(TweenTest, StandsStillAtTimeScaleZeroAndRefusesNegativeDurations) {
   EXPECT_EQ(t.Position(), Vector3(1, 0, 0));
   EXPECT_THROW(Tween::Move(t, {}, -1.0f), ArgumentError);
 }
+
+TEST_F(TweenTest, TweensStartedAndKilledFromACompletionRunOnAndAnEndedHandleStaysEnded) {
+  Transform& a = scene.CreateObject("a").GetTransform();
+  Transform& b = scene.CreateObject("b").GetTransform();
+  Transform& c = scene.CreateObject("c").GetTransform();
+  Tween longOne = Tween::Move(c, {0, 0, 9}, 10.0f);
+  Tween first = Tween::Move(a, {1, 0, 0}, 0.01f).SetEase(Ease::Linear);
+  Tween next;
+  first.OnComplete([&] {
+    longOne.Kill();  // a tween later in the list, ended in the same pass
+    next = Tween::Move(b, {0, 4, 0}, 0.1f).SetEase(Ease::Linear);
+  });
+  scene.Step(20000);
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_FALSE(longOne.IsActive());
+  const Vector3 stoppedAt = c.Position();
+  ASSERT_TRUE(next.IsActive());
+
+  // The ended records are reused by new tweens; the old handles still read as ended and act on
+  // nothing.
+  Tween reuser = Tween::Move(a, {5, 0, 0}, 1.0f);
+  first.Kill();
+  longOne.Kill();
+  EXPECT_TRUE(reuser.IsActive());
+  scene.Step(50000);
+  EXPECT_NEAR(b.Position().y, 2.0f, 1e-3f);
+  EXPECT_EQ(c.Position(), stoppedAt);
+  scene.Step(50000);
+  EXPECT_EQ(b.Position(), Vector3(0, 4, 0));
+  EXPECT_TRUE(reuser.IsActive());
+}

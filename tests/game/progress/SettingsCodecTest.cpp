@@ -193,6 +193,10 @@ TEST(SettingsCodecRoundTrip, EveryWrittenStoreReadsBackTheSameInTheSameOrder) {
     ASSERT_TRUE(back.settings == store) << "round " << round << ": " << Escaped(text);
     // Compact: exactly what a compact dump of the same document gives, so no stray whitespace.
     ASSERT_EQ(nlohmann::ordered_json::parse(text).dump(), text) << "round " << round;
+    // And byte for byte what the JSON library writes for the same object.
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    for (const auto& entry : store) document[entry.key] = entry.value;
+    ASSERT_EQ(document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), text) << "round " << round;
   }
 }
 

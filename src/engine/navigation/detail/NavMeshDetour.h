@@ -52,4 +52,14 @@ struct NavMesh::Detour {
   std::optional<navdetail::SurfacePoint> Nearest(Vector3 point, Vector3 extents) const;
 };
 
+namespace navdetail {
+
+/// The Detour objects of a mesh, for code that drives Detour by hand on our surface (the
+/// benchmark that measures Detour itself).
+struct DetourAccess {
+  static const NavMesh::Detour& Of(const NavMesh& mesh) { return mesh.Get(); }
+};
+
+}  // namespace navdetail
+
 }  // namespace engine
