@@ -10,7 +10,7 @@ void Player::OnStart() {
   // The store offers no removal; the listener holds only a weak reference, so a character that
   // goes away leaves a listener that does nothing.
   Ref<Player> self(this);
-  GameSystem::Singleton->AddSettingListener(UpgradeTuning::YourCapacityKey, [self](int level) {
+  GameSystem::For(*this).AddSettingListener(UpgradeTuning::YourCapacityKey, [self](int level) {
     if (auto* player = self.TryGet()) player->OnLevelChanged(level);
   });
 }

@@ -6,11 +6,11 @@ using namespace engine;
 
 void ActivateOnSettingChange::OnCreate() {
   Object().SetActive(false);
-  OnUpdatedValue(GameSystem::Singleton->GetSetting(key, 0));
+  OnUpdatedValue(GameSystem::For(*this).GetSetting(key, 0));
   if (!_isAlive) return;
   // The store has no removal: a destroyed object's listener stays and does nothing.
   Ref<ActivateOnSettingChange> self(this);
-  GameSystem::Singleton->AddSettingListener(key, [self](int value) {
+  GameSystem::For(*this).AddSettingListener(key, [self](int value) {
     if (auto* waiting = self.TryGet()) waiting->OnUpdatedValue(value);
   });
 }
@@ -34,5 +34,5 @@ void ActivateOnSettingChange::OnComplete() {
   _isAlive = false;
   // Children that were never active get their creation and start steps from here on.
   Object().SetActive(true);
-  if (updateNavmesh) GameSystem::Singleton->BakeNavMesh();
+  if (updateNavmesh) GameSystem::For(*this).BakeNavMesh();
 }

@@ -9,7 +9,7 @@
 using namespace engine;
 
 void AdSetting::OnCreate() {
-  GameSystem& game = *GameSystem::Singleton;
+  GameSystem& game = GameSystem::For(*this);
   game.AddMoney(1000, GetTransform());
   game.SetSetting(UpgradeTuning::CreateSpeedKey, 10);
   game.SetSetting(UpgradeTuning::PrinterSpeedKey, 10);

@@ -15,6 +15,13 @@
 
 using namespace engine;
 
+GameSystem& GameSystem::For(const engine::Component& user) {
+  if (Singleton == nullptr)
+    throw engine::MissingReferenceError("object '" + user.Object().Name() +
+                                        "': there is no GameSystem in the scene; the scene needs one");
+  return *Singleton;
+}
+
 void GameSystem::OnCreate() { StartUp().Forget(); }
 
 void GameSystem::OnDestroy() {

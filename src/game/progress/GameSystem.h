@@ -30,8 +30,11 @@
 
 class GameSystem final : public engine::Component {
  public:
-  /// The hub, set first thing when it is created; read by everyone without a check.
+  /// The hub, set first thing when it is created; null in a scene that holds none.
   static inline GameSystem* Singleton = nullptr;
+  /// The hub for `user`, which cannot work without one; a scene that holds none throws a
+  /// MissingReferenceError naming `user`'s object, so that sequence ends with a line saying the fix.
+  static GameSystem& For(const engine::Component& user);
 
   /// The persistent entry that holds the whole store as JSON.
   static constexpr const char* SettingsEntry = "Settings";

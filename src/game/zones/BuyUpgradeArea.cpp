@@ -8,7 +8,7 @@
 using namespace engine;
 
 void BuyUpgradeArea::OnCreate() {
-  _priceNow = GameSystem::Singleton->GetSetting(saveKey, defaultPrice);
+  _priceNow = GameSystem::For(*this).GetSetting(saveKey, defaultPrice);
   OnRefreshPrice();
   if (_isUpgraded) return;
   // Owned by the area: it ends with the area's destruction, not when the area hides itself.
@@ -20,7 +20,7 @@ void BuyUpgradeArea::OnCreate() {
 }
 
 void BuyUpgradeArea::PayTick() {
-  if (!GameSystem::Singleton->TryUseMoney(1)) return;  // the next tick tries again
+  if (!GameSystem::For(*this).TryUseMoney(1)) return;  // the next tick tries again
   --_priceNow;
   OnRefreshPrice();
   if (_priceNow == 0) AnalyticsSdk::SendDesignEvent("Buy " + saveKey);
@@ -35,7 +35,7 @@ void BuyUpgradeArea::OnRefreshPrice() {
   label->SetText(std::to_string(_priceNow));
   // The key's listeners run inside this write: the objects waiting on the key appear before the
   // area marks itself bought below.
-  GameSystem::Singleton->SetSetting(saveKey, _priceNow);
+  GameSystem::For(*this).SetSetting(saveKey, _priceNow);
   if (_priceNow != 0) return;  // a price below 0 (edited data) never counts as bought
   _isUpgraded = true;
   if (OnStatusUpdated) OnStatusUpdated(true);

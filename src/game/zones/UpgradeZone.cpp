@@ -53,7 +53,7 @@ void UpgradeZone::RefreshPriceText() {
 
 void UpgradeZone::Buy(const std::string& key) {
   const int price = GetLevelUpPrice(key);
-  if (!GameSystem::Singleton->TryUseMoney(price)) return;  // too little money: the press is ignored
+  if (!GameSystem::For(*this).TryUseMoney(price)) return;  // too little money: the press is ignored
   AddLevel(key);
   RefreshPriceText();
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -15,7 +16,10 @@
 #include "engine/storage/TempFolder.h"
 #include "engine/serialization/EngineComponents.h"
 #include "game/GameComponents.h"
+#include "game/progress/ActivateOnSettingChange.h"
+#include "game/progress/AdSetting.h"
 #include "game/progress/GameSystem.h"
+#include "game/zones/BuyUpgradeArea.h"
 #include "game/zones/UpgradeTuning.h"
 #include "support/FieldSetter.h"
 #include "support/SceneFixture.h"
@@ -391,4 +395,26 @@ TEST_F(GameSystemTest, LevelsAreReadThroughTheStore) {
   Start();
   hub->SetSetting(UpgradeTuning::PrinterSpeedKey, 1);
   EXPECT_EQ(UpgradeTuning::GetLevel(UpgradeTuning::PrinterSpeedKey), 1);
+}
+
+// A scene file may leave the hub out; what needs it then ends with a line naming its object and
+// the fix, instead of reading through a null hub.
+TEST(GameSystemAbsent, WhatNeedsTheHubNamesItsObjectAndTheFix) {
+  using Add = void (*)(engine::SceneObject&);
+  const std::vector<std::pair<const char*, Add>> users = {
+      {"waiting object", [](engine::SceneObject& o) { o.AddComponent<ActivateOnSettingChange>(); }},
+      {"purchase area", [](engine::SceneObject& o) { o.AddComponent<BuyUpgradeArea>(); }},
+      {"advert preset", [](engine::SceneObject& o) { o.AddComponent<AdSetting>(); }},
+  };
+  for (const auto& [name, add] : users) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(GameSystem::Singleton, nullptr);
+    engine::LogCapture log;
+    engine::Scene scene;
+    add(scene.CreateObject("needs hub"));
+    for (int i = 0; i < 3; ++i) scene.Step(engine::Scene::kHeadlessFrameDelta);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        "object 'needs hub': there is no GameSystem in the scene; the scene needs one"),
+              1);
+  }
 }
