@@ -2,11 +2,13 @@
 // and queueing, the shelves kept stocked. One iteration is one headless frame of 1/60 s, timed on
 // its own, so the counters show the spread:
 //   median_us, p99_us  wall time of one frame
+//   mean_us            the average frame; the crowd steps on every other frame of 1/60 s, so the
+//                      frames come in two kinds and the median lands between them: read the mean
 //   game_s_per_s       game seconds per wall second over the timed frames (the headless speed)
 //   customers          customers in the shop, averaged over the timed frames (min_customers: fewest)
 // Cases: flowing (clerk bought: customers buy, pay and leave; 8 to 14 of them at a time), crowding
 // (no clerk: all 20 gather at the cash point), idle (the shipped shop, a fresh game, no input).
-// Goals (Release, median): a busy frame within 15 us in both cases; 1,000 game seconds per second.
+// Goals (Release): a busy frame within 15 us in both cases; 1,000 game seconds per second.
 //
 // Instructions per frame, a figure that does not depend on the machine: run under callgrind,
 // counting only inside the timed frame, and divide the total by the frames run:
@@ -15,8 +17,9 @@
 //   callgrind_annotate /tmp/busy.out | head    # "PROGRAM TOTALS" / frames (3,600 per case)
 // The anchor, BM_RawDetourCrowd: DetourCrowd alone, driven by hand, on the shop's walkable surface
 // with the same customers (place, speed, destination) as the busy shop holds after its warm-up and
-// the settings the game gives Detour; one iteration is one crowd update of 1/60 s. It shows what
-// Detour itself costs for these agents. Count it with --toggle-collect='bench::TimedRawUpdate*'.
+// the settings the game gives Detour; one iteration is one frame of 1/60 s, and as in the game
+// every other one steps the crowd by NavigationSystem::kCrowdStep. It shows what Detour itself
+// costs for these agents. Count it with --toggle-collect='bench::TimedRawUpdate*'.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,7 +41,12 @@ constexpr int kTimedFrames = 3600;  // one minute of play
 
 // Out of line, so that callgrind can count inside them alone.
 [[gnu::noinline]] void TimedFrame(BusyShop& shop) { shop.Frame(); }
-[[gnu::noinline]] void TimedRawUpdate(dtCrowd& crowd) { crowd.update(1.0f / 60, nullptr); }
+[[gnu::noinline]] void TimedRawUpdate(dtCrowd& crowd) {
+  static constexpr float kStep = engine::MicrosToSeconds(engine::NavigationSystem::kCrowdStep);
+  static bool stepNow = false;
+  stepNow = !stepNow;
+  if (stepNow) crowd.update(kStep, nullptr);
+}
 
 namespace {
 
@@ -76,6 +84,7 @@ double TimeEachIteration(benchmark::State& state, Step step, After after) {
   state.counters["p99_us"] = Quantile(times, 0.99);
   double total = 0;
   for (double us : times) total += us;
+  state.counters["mean_us"] = times.empty() ? 0 : total / static_cast<double>(times.size());
   return total;
 }
 
@@ -112,7 +121,9 @@ struct CrowdDeleter {
 
 // The customers of `shop` as they stand now, in a DetourCrowd of their own with the game's
 // settings (engine/navigation/NavCrowd.cpp): 64 agents sized for 1 m, low-quality adaptive
-// avoidance, an 8-radius neighbour range, and a standing agent held without a move target.
+// avoidance, an 8-radius neighbour range, and a standing agent held without a move target or
+// neighbours. (The game also leaves out the shortcut search of an agent that sees its end ahead;
+// that changes from step to step, so the anchor keeps it on.)
 std::unique_ptr<dtCrowd, CrowdDeleter> RawCrowdOf(BusyShop& shop) {
   engine::Scene& scene = shop.Session().Scene();
   const auto& mesh = engine::navdetail::DetourAccess::Of(*scene.System<engine::NavigationSystem>().Mesh());
@@ -130,7 +141,7 @@ std::unique_ptr<dtCrowd, CrowdDeleter> RawCrowdOf(BusyShop& shop) {
     p.height = 2.0f;
     p.maxAcceleration = agent->acceleration;
     p.maxSpeed = agent->Speed();
-    p.collisionQueryRange = agent->radius * 8;
+    p.collisionQueryRange = agent->Speed() > 0 ? agent->radius * 8 : 1e-3f;
     p.pathOptimizationRange = agent->radius * 30;
     p.separationWeight = 2;
     if (p.maxSpeed > 0)

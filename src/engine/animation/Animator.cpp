@@ -32,6 +32,7 @@ void Animator::Write(std::string_view name, Value value) {
   auto it = parameters_.find(name);
   if (it == parameters_.end()) {
     parameters_.emplace(std::string(name), value);
+    NoteRun(name, value);
     return;
   }
   if (it->second.index() != value.index()) {
@@ -41,10 +42,17 @@ void Animator::Write(std::string_view name, Value value) {
     return;
   }
   it->second = value;
+  NoteRun(name, value);
+}
+
+void Animator::NoteRun(std::string_view name, const Value& value) {
+  if (name != "Run") return;
+  const bool* run = std::get_if<bool>(&value);
+  running_ = run && *run;  // "Run" made of another kind reads as false
 }
 
 void Animator::OnFrame() {
-  if (!GetBool("Run")) return;
+  if (!running_) return;
   phase_ += static_cast<double>(MicrosToSeconds(GetScene().GetClock().Delta())) * speed_;
 }
 

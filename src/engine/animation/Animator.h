@@ -65,10 +65,12 @@ class Animator final : public Component {
     return value ? *value : T{};
   }
   void Write(std::string_view name, Value value);
+  void NoteRun(std::string_view name, const Value& value);
 
   std::string controller_;
   float speed_ = 1.0f;
   double phase_ = 0;  // double: an hour of running still advances by whole frames
+  bool running_ = false;  // the bool "Run", kept apart: every frame reads it
   std::map<std::string, Value, std::less<>> parameters_;
 };
 

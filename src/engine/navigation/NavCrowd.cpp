@@ -18,8 +18,8 @@ namespace {
 constexpr int kMaxCrowdAgents = 256;
 // Agents share one avoidance configuration and one query filter.
 constexpr unsigned char kAvoidanceConfig = 0;
-// An agent without avoidance looks for neighbours only this close, which in practice is none:
-// it neither steers around nor pushes against other agents.
+// An agent without avoidance, or held at speed 0, looks for neighbours only this close, which in
+// practice is none: it neither steers around nor is pushed by other agents.
 constexpr float kNoAvoidanceQueryRange = 1e-3f;
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -64,8 +64,10 @@ void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crow
 
 // An agent at speed 0 is held where it stands (see Update), so Detour is given nothing to steer
 // for it: no move target (it is asked for again when the agent gets a speed back) and no path
-// upkeep. Its neighbour range stays, because the neighbours it finds decide how far it is pushed
-// within Detour's collision passes, and where it stands during those passes pushes the others.
+// upkeep. Nor does it look for neighbours: Detour moves an agent in its collision passes only
+// away from the neighbours it found itself, so one that finds none stands like a post while the
+// others, who still see it, are pushed out of it. (Update still puts it back should anything
+// have moved it.)
 //
 // Obstacle avoidance runs only while an agent walks, and not on its final approach. Detour's
 // avoidance keeps an agent one radius away from the surface's edges, but the surface is already
@@ -82,11 +84,13 @@ dtCrowdAgentParams NavCrowd::DetourParams(const Agent& agent) {
   d.maxSpeed = agent.speed;
   // Ranges as in Detour's samples, the neighbour range a little shorter: 8 radii is 2.4 m for a
   // shopper, plenty at walking speed, and each wall segment in range costs time in every step.
-  d.collisionQueryRange = p.avoidance ? p.radius * 8.0f : kNoAvoidanceQueryRange;
+  d.collisionQueryRange = p.avoidance && agent.speed > 0 ? p.radius * 8.0f : kNoAvoidanceQueryRange;
   d.pathOptimizationRange = p.radius * 30.0f;
   d.separationWeight = p.avoidance ? 2.0f : 0.0f;
   if (agent.speed == 0) return d;  // held: no steering, no path upkeep (updateFlags 0)
-  d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+  // Looking for a shortcut (a ray cast every step) can only straighten a path that turns.
+  if (!agent.straightToEnd) d.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
   if (p.avoidance) d.updateFlags |= DT_CROWD_SEPARATION;
   if (p.avoidance && agent.walking && !agent.finalApproach && agent.speed > 0)
     d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -203,6 +207,7 @@ void NavCrowd::Request(Agent& agent, const navdetail::SurfacePoint& destination)
   agent.hasDestination = true;
   agent.destination = destination.position;
   agent.finalApproach = false;
+  agent.straightToEnd = false;
   const dtCrowdAgent* a = crowd_->getAgent(agent.index);
   const float arrival = std::max(agent.params.stoppingDistance, kArrivalDistance);
   if (Vector3::Distance(navdetail::FromFloats(a->npos), destination.position) <= arrival) {
@@ -310,8 +315,15 @@ void NavCrowd::Update(float dtSeconds) {
     if (agent.speed == 0) pinned_.emplace_back(agent.index, navdetail::FromFloats(crowd.getAgent(agent.index)->npos));
 
   for (Agent& agent : agents_) {
-    if (!agent.walking || !agent.params.avoidance || agent.finalApproach || agent.speed == 0) continue;
+    if (!agent.walking || agent.speed == 0) continue;
     const dtCrowdAgent& a = *crowd.getAgent(agent.index);
+    // The corners of the last step: the end itself, in a straight line, or a turn before it.
+    const bool straight = a.ncorners == 1 && (a.cornerFlags[0] & DT_STRAIGHTPATH_END) != 0;
+    if (straight != agent.straightToEnd) {
+      agent.straightToEnd = straight;
+      ApplyParams(agent);
+    }
+    if (!agent.params.avoidance || agent.finalApproach) continue;
     const Vector3 end = a.targetState == DT_CROWDAGENT_TARGET_VALID ? navdetail::FromFloats(a.corridor.getTarget())
                                                                      : agent.destination;
     // Within Detour's own slow-down radius; an agent held off an edge by avoidance stops there.

@@ -102,6 +102,7 @@ class NavCrowd {
     bool walking = false;        // has a move request it has not arrived at yet (Detour holds
                                  // it only while the speed is above 0)
     bool finalApproach = false;  // near the end: no obstacle avoidance, see DetourParams
+    bool straightToEnd = false;  // its last step saw the end ahead in a straight line
     Vector3 requested;           // the point it was sent to
     Vector3 destination;         // the surface point nearest to `requested`
   };

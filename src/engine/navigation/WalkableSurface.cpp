@@ -67,7 +67,12 @@ void NavAgent::SetSpeed(float metresPerSecond) {
   }
   speed = metresPerSecond;
   auto* nav = GetScene().FindSystem<NavigationSystem>();
-  if (nav && nav->crowd_ && id_.value != 0) nav->crowd_->SetSpeed(id_, speed);
+  if (!nav || !nav->crowd_ || id_.value == 0) return;
+  nav->crowd_->SetSpeed(id_, speed);
+  // Stopped where it is seen: the crowd is up to one step ahead of the object, so the agent is
+  // taken back to the object's place rather than the object sliding on to the crowd's.
+  const Vector3 shown = GetTransform().Position();
+  if (speed == 0 && nav->crowd_->Position(id_) != shown && nav->crowd_->Warp(id_, shown)) nav->Settle(*this);
 }
 
 bool NavAgent::IsOnSurface() const {
@@ -89,6 +94,7 @@ void NavigationSystem::SetMesh(NavMesh mesh) {
   ++surfaceVersion_;
   if (crowd_) {
     crowd_->Rebuild(std::move(mesh));
+    for (NavAgent* a : agents_) Settle(*a);  // a place no longer walkable moved to the nearest one
     return;
   }
   crowd_.emplace(std::move(mesh));
@@ -96,6 +102,7 @@ void NavigationSystem::SetMesh(NavMesh mesh) {
     a->id_ = crowd_->AddAgent(a->GetTransform().Position(), a->Params());
     if (a->destination_) crowd_->SetDestination(a->id_, *a->destination_);
   }
+  for (NavAgent* a : agents_) Settle(*a);
 }
 
 void NavigationSystem::Join(NavAgent& agent) {
@@ -104,6 +111,12 @@ void NavigationSystem::Join(NavAgent& agent) {
   if (!crowd_) return;
   agent.id_ = crowd_->AddAgent(agent.GetTransform().Position(), agent.Params());
   if (agent.destination_) crowd_->SetDestination(agent.id_, *agent.destination_);
+  Settle(agent);
+}
+
+void NavigationSystem::Settle(NavAgent& agent) {
+  if (agent.id_.value == 0) return;
+  agent.stepFrom_ = agent.stepTo_ = crowd_->Position(agent.id_);
 }
 
 void NavigationSystem::Leave(NavAgent& agent) {
@@ -114,16 +127,34 @@ void NavigationSystem::Leave(NavAgent& agent) {
 
 void NavigationSystem::OnFrameBegin() {
   if (!crowd_ || agents_.empty()) return;
-  const float dt = MicrosToSeconds(scene_.GetClock().FrameDelta());
+  const Micros dt = scene_.GetClock().FrameDelta();
   if (dt <= 0) return;
-  crowd_->Update(dt);
+  unstepped_ += dt;
+  const int steps = static_cast<int>(std::min<Micros>(unstepped_ / kCrowdStep, kMaxCrowdStepsPerFrame));
+  unstepped_ = steps == kMaxCrowdStepsPerFrame ? std::min(unstepped_ - steps * kCrowdStep, kCrowdStep - 1)
+                                               : unstepped_ - steps * kCrowdStep;
+  for (int step = 0; step < steps; ++step) {
+    // The line runs over the frame's last step. It starts where the step before ended: the end
+    // of the last line (nothing moves an agent between steps without settling it), or, when this
+    // frame takes several steps, the crowd's place before the last of them.
+    if (step + 1 == steps)
+      for (NavAgent* a : agents_)
+        a->stepFrom_ = step == 0 || a->id_.value == 0 ? a->stepTo_ : crowd_->Position(a->id_);
+    crowd_->Update(MicrosToSeconds(kCrowdStep));
+  }
+  const float along = static_cast<float>(unstepped_) / static_cast<float>(kCrowdStep);
   for (NavAgent* a : agents_) {
     if (a->id_.value == 0) continue;
     Transform& t = a->GetTransform();
-    t.SetPosition(crowd_->Position(a->id_));
-    Vector3 v = crowd_->Velocity(a->id_);
-    v.y = 0;
-    if (v.SqrMagnitude() > 1e-4f) t.SetRotation(Quaternion::LookRotation(v));
+    if (steps > 0) {
+      a->stepTo_ = crowd_->Position(a->id_);
+      // The velocity changes only in a step: the object turns to face it then.
+      Vector3 v = crowd_->Velocity(a->id_);
+      v.y = 0;
+      if (v.SqrMagnitude() > 1e-4f) t.SetRotation(Quaternion::LookRotation(v));
+    }
+    const Vector3 shown = a->stepFrom_ + (a->stepTo_ - a->stepFrom_) * along;
+    if (shown != t.Position()) t.SetPosition(shown);  // a standing agent's object is left untouched
   }
 }
 

@@ -9,8 +9,14 @@
 //                  fields. A failed build (no walkable floor, bad settings) logs an error line that
 //                  names the object and field and keeps the previous surface.
 // NavAgent         walks its object over the surface to a destination at a set speed, on scaled
-//                  frame time (step 1 of the frame, after the input snapshot), and faces its motion.
+//                  time (step 1 of the frame, after the input snapshot), and faces its motion.
 //                  Agents keep their place and destination across a rebuild.
+//
+// The crowd moves in steps of its own, NavigationSystem::kCrowdStep of scaled time (30 a second),
+// whatever the frame rate: steering a crowd costs the same per step at 60 or 200 frames a second,
+// and half a frame's worth of it at 60. Each frame then places every agent's object on the line
+// between where the last two steps left it, as far along as the time not yet stepped says, so an
+// object moves every frame and never jumps; it trails the crowd by less than one step.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -98,6 +104,8 @@ class NavAgent final : public Component {
   NavAgentParams Params() const;
   NavAgentId id_{};
   std::optional<Vector3> destination_;
+  Vector3 stepFrom_{};  // where the crowd's step before the last left the agent
+  Vector3 stepTo_{};    // where the last step left it
 };
 
 /// Keeps its object on the walkable surface: after the frame callbacks of the usual order have
@@ -121,6 +129,12 @@ class SurfaceClamp final : public Component {
 /// Owns the crowd; created on first use.
 class NavigationSystem final : public SceneSystem {
  public:
+  /// Scaled time the crowd moves by in one step: two headless frames of 1/60 s.
+  static constexpr Micros kCrowdStep = 2 * Scene::kHeadlessFrameDelta;
+  /// Most steps one frame takes; a longer frame drops the time beyond them, as the clock's own
+  /// clamp does, rather than stepping the crowd many times to catch up.
+  static constexpr int kMaxCrowdStepsPerFrame = 4;
+
   explicit NavigationSystem(Scene& scene);
   ~NavigationSystem() override;
   bool HasSurface() const { return crowd_.has_value(); }
@@ -135,8 +149,11 @@ class NavigationSystem final : public SceneSystem {
   friend class NavAgent;
   void Join(NavAgent& agent);
   void Leave(NavAgent& agent);
+  /// Starts the agent's line at its place in the crowd (it joined, or the surface was replaced).
+  void Settle(NavAgent& agent);
   Scene& scene_;
   std::optional<NavCrowd> crowd_;
+  Micros unstepped_ = 0;  // scaled time the crowd has not stepped yet, below kCrowdStep
   std::uint64_t surfaceVersion_ = 0;
   std::vector<NavAgent*> agents_;
 };

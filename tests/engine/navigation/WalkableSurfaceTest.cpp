@@ -46,6 +46,72 @@ TEST_F(WalkableSurfaceTest, AnAgentWalksAroundAnObstacleAndStandsStillAtSpeedZer
   EXPECT_EQ(agent.GetTransform().Position(), before);
 }
 
+// The crowd steps 30 times a second; the objects are placed between steps, so at every frame
+// rate an agent's object moves a little every frame and never a whole step at once.
+TEST_F(WalkableSurfaceTest, AWalkingAgentMovesEveryFrameAtItsSpeedWhateverTheFrameRate) {
+  Mark("floor", NavigationMarkKind::Floor, {0, -0.5f, 0}, {40, 1, 8});
+  scene.CreateObject("surface").AddComponent<WalkableSurface>();
+  NavAgent& agent = Agent({-15, 0, 0});
+  agent.speed = 3;
+  Frames(1);
+  agent.SetDestination({15, 0, 0});
+  Seconds(1);  // up to speed
+  for (const Micros frame : {Micros{16667}, Micros{6944}, Micros{40000}, Micros{100000}}) {
+    SCOPED_TRACE("frame of " + std::to_string(frame) + " us");
+    for (int i = 0; i < 12; ++i) {
+      const float x = agent.GetTransform().Position().x;
+      scene.Step(frame);
+      const float moved = agent.GetTransform().Position().x - x;
+      const float expected = 3.0f * MicrosToSeconds(frame);
+      EXPECT_NEAR(moved, expected, 0.08f * expected + 1e-4f) << "frame " << i;
+    }
+  }
+}
+
+TEST_F(WalkableSurfaceTest, AnAgentStoppedBetweenStepsStandsWhereItIsSeen) {
+  Mark("floor", NavigationMarkKind::Floor, {0, -0.5f, 0}, {40, 1, 8});
+  scene.CreateObject("surface").AddComponent<WalkableSurface>();
+  NavAgent& agent = Agent({-15, 0, 0});
+  Frames(1);
+  agent.SetDestination({15, 0, 0});
+  for (const int frames : {60, 61}) {  // stopped on a frame with a step and on one without
+    agent.SetSpeed(3.5f);
+    Frames(frames);
+    const Vector3 seen = agent.GetTransform().Position();
+    agent.SetSpeed(0);
+    Frames(10);
+    EXPECT_EQ(agent.GetTransform().Position(), seen) << "after " << frames << " frames";
+  }
+}
+
+// An agent that joins a running crowd, or whose place a new surface moves, is shown at its place
+// in the crowd from the next frame on, whether or not that frame steps the crowd.
+TEST_F(WalkableSurfaceTest, AnAgentIsShownAtItsPlaceFromTheFrameItJoinsOrTheSurfaceMovesIt) {
+  Mark("floor", NavigationMarkKind::Floor, {0, -0.5f, 0}, {20, 1, 20});
+  WalkableSurface& surface = scene.CreateObject("surface").AddComponent<WalkableSurface>();
+  Frames(1);
+  for (const int parity : {0, 1}) {
+    SCOPED_TRACE("joined after " + std::to_string(1 + parity) + " frames");
+    Frames(parity);
+    NavAgent& agent = Agent({5, 0, 2});  // no destination: it stands
+    Frames(1);
+    EXPECT_NEAR(Vector3::Distance(agent.GetTransform().Position(), {5, 0, 2}), 0.0f, 0.01f);
+    Frames(1);
+    EXPECT_NEAR(Vector3::Distance(agent.GetTransform().Position(), {5, 0, 2}), 0.0f, 0.01f);
+
+    // A counter appears where the agent stands: it is moved to the counter's edge at once.
+    SceneObject& counter = Mark("counter", NavigationMarkKind::Obstacle, {5, 1, 2}, {2, 2, 2});
+    ASSERT_TRUE(surface.Rebuild());
+    Frames(1);
+    const Vector3 p = agent.GetTransform().Position();
+    EXPECT_GT(std::max(std::fabs(p.x - 5), std::fabs(p.z - 2)), 1.1f) << "still inside the counter at " << p;
+    scene.Destroy(agent.Object());
+    scene.Destroy(counter);
+    Frames(1);
+    ASSERT_TRUE(surface.Rebuild());
+  }
+}
+
 TEST_F(WalkableSurfaceTest, ARebuildAfterAnObstacleAppearsChangesThePath) {
   Mark("floor", NavigationMarkKind::Floor, {0, -0.5f, 0}, {24, 1, 16});
   SceneObject& wall = Mark("wall", NavigationMarkKind::Obstacle, {0, 1, 0}, {1, 2, 30});
