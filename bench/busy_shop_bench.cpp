@@ -6,6 +6,10 @@
 //                      frames come in two kinds and the median lands between them: read the mean
 //   game_s_per_s       game seconds per wall second over the timed frames (the headless speed)
 //   customers          customers in the shop, averaged over the timed frames (min_customers: fewest)
+//   queued             customers in the cashier's queue, averaged over the timed frames
+//   stay_s, left       how long the customers that left during the timed frames had been in the
+//                      shop, and how many left: with `queued`, the flow the player sees, which a
+//                      change to the crowd must keep
 // Cases: flowing (clerk bought: customers buy, pay and leave; 8 to 14 of them at a time), crowding
 // (no clerk: all 20 gather at the cash point), idle (the shipped shop, a fresh game, no input).
 // Goals (Release): a busy frame within 15 us in both cases; 1,000 game seconds per second.
@@ -92,18 +96,26 @@ void BM_BusyShop(benchmark::State& state) {
   const std::unique_ptr<BusyShop> shop = StartShop(state);
   if (!shop) return;
   long long customers = 0;
+  long long queued = 0;
   int fewest = BusyShop::kCustomerLimit;
+  shop->Observe();
   const double wallUs = TimeEachIteration(
       state, [&] { TimedFrame(*shop); },
       [&] {
         const int count = shop->CustomerCount();  // a walk over the whole scene: not part of the frame
         customers += count;
         fewest = std::min(fewest, count);
+        queued += shop->QueuedCount();
+        shop->Observe();
       });
   const double frames = static_cast<double>(state.iterations());
   state.counters["game_s_per_s"] = frames * static_cast<double>(engine::Scene::kHeadlessFrameDelta) / wallUs;
   state.counters["customers"] = static_cast<double>(customers) / frames;
   state.counters["min_customers"] = fewest;
+  state.counters["queued"] = static_cast<double>(queued) / frames;
+  const BusyShop::Flow flow = shop->CustomerFlow();
+  state.counters["stay_s"] = flow.meanStaySeconds;
+  state.counters["left"] = flow.left;
   state.SetLabel(ShopCaseName(static_cast<ShopCase>(state.range(0))));
 }
 BENCHMARK(BM_BusyShop)
@@ -122,8 +134,8 @@ struct CrowdDeleter {
 // The customers of `shop` as they stand now, in a DetourCrowd of their own with the game's
 // settings (engine/navigation/NavCrowd.cpp): 64 agents sized for 1 m, low-quality adaptive
 // avoidance, an 8-radius neighbour range, and a standing agent held without a move target or
-// neighbours. (The game also leaves out the shortcut search of an agent that sees its end ahead;
-// that changes from step to step, so the anchor keeps it on.)
+// neighbours. (The game also leaves out the shortcut search of an agent that sees its end
+// ahead; that changes from step to step, so the anchor keeps it on.)
 std::unique_ptr<dtCrowd, CrowdDeleter> RawCrowdOf(BusyShop& shop) {
   engine::Scene& scene = shop.Session().Scene();
   const auto& mesh = engine::navdetail::DetourAccess::Of(*scene.System<engine::NavigationSystem>().Mesh());

@@ -17,6 +17,7 @@
 #include "game/progress/GameInjector.h"
 #include "game/progress/GameSystem.h"
 #include "game/zones/BookShelf.h"
+#include "game/zones/Cashier.h"
 
 namespace bench {
 namespace {
@@ -151,5 +152,28 @@ bool BusyShop::WarmUp(double maxSeconds) {
 }
 
 int BusyShop::CustomerCount() const { return static_cast<int>(session_->Scene().FindAll<Customer>().size()); }
+
+int BusyShop::QueuedCount() const { return Cashier::Singleton ? Cashier::Singleton->GetQueueCount() : 0; }
+
+void BusyShop::Observe() {
+  const int frame = observed_++;
+  std::vector<std::pair<std::uint64_t, int>> now;
+  for (const Customer* customer : session_->Scene().FindAll<Customer>()) {
+    const std::uint64_t id = customer->Object().Id();
+    const auto known = std::find_if(seen_.begin(), seen_.end(), [&](const auto& s) { return s.first == id; });
+    now.emplace_back(id, known == seen_.end() ? frame : known->second);
+  }
+  for (const auto& [customer, first] : seen_) {
+    const bool gone = std::none_of(now.begin(), now.end(), [&](const auto& n) { return n.first == customer; });
+    if (!gone || first < 0) continue;  // one already there when watching began has no known stay
+    staySum_ += (frame - first) * static_cast<double>(engine::Scene::kHeadlessFrameDelta) * 1e-6;
+    ++left_;
+  }
+  if (frame == 0)
+    for (auto& n : now) n.second = -1;
+  seen_ = std::move(now);
+}
+
+BusyShop::Flow BusyShop::CustomerFlow() const { return {left_ > 0 ? staySum_ / left_ : 0, left_}; }
 
 }  // namespace bench

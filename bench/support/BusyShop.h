@@ -13,7 +13,10 @@
 // Without a clerk (the crowding case) nobody is served: the customers gather at the single cash
 // point and stay there.
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/session/GameSession.h"
 
@@ -50,11 +53,28 @@ class BusyShop {
   bool WarmUp(double maxSeconds = 180);
   /// Customers in the scene now.
   int CustomerCount() const;
+  /// Customers waiting in the cashier's queue now (the one being served included).
+  int QueuedCount() const;
+
+  /// How the customers move through the shop, from the frames Observe() saw: how long those that
+  /// left had been in the shop (seconds, from the frame they were first seen), and how many left.
+  /// A change to the crowd that shows in these changes what the player sees.
+  struct Flow {
+    double meanStaySeconds = 0;
+    int left = 0;
+  };
+  /// Notes which customers are in the shop after a frame (a walk over the scene: keep it untimed).
+  void Observe();
+  Flow CustomerFlow() const;
 
  private:
   std::filesystem::path folder_;
   ShopCase case_;
   std::unique_ptr<app::GameSession> session_;
+  std::vector<std::pair<std::uint64_t, int>> seen_;  // customer's object id, frame first seen (-1: before the first)
+  int observed_ = 0;
+  double staySum_ = 0;
+  int left_ = 0;
 };
 
 }  // namespace bench

@@ -69,10 +69,12 @@ void NavAgent::SetSpeed(float metresPerSecond) {
   auto* nav = GetScene().FindSystem<NavigationSystem>();
   if (!nav || !nav->crowd_ || id_.value == 0) return;
   nav->crowd_->SetSpeed(id_, speed);
-  // Stopped where it is seen: the crowd is up to one step ahead of the object, so the agent is
-  // taken back to the object's place rather than the object sliding on to the crowd's.
+  if (speed != 0) return;
+  // Stopped where it is seen: between steps the object is shown ahead of the crowd's last step,
+  // so the agent is moved up to the object's place rather than the object taken back.
   const Vector3 shown = GetTransform().Position();
-  if (speed == 0 && nav->crowd_->Position(id_) != shown && nav->crowd_->Warp(id_, shown)) nav->Settle(*this);
+  if (nav->crowd_->Position(id_) != shown) nav->crowd_->Warp(id_, shown);
+  nav->Settle(*this);
 }
 
 bool NavAgent::IsOnSurface() const {
@@ -116,7 +118,8 @@ void NavigationSystem::Join(NavAgent& agent) {
 
 void NavigationSystem::Settle(NavAgent& agent) {
   if (agent.id_.value == 0) return;
-  agent.stepFrom_ = agent.stepTo_ = crowd_->Position(agent.id_);
+  agent.stepPosition_ = crowd_->Position(agent.id_);
+  agent.stepVelocity_ = crowd_->Velocity(agent.id_);
 }
 
 void NavigationSystem::Leave(NavAgent& agent) {
@@ -133,27 +136,20 @@ void NavigationSystem::OnFrameBegin() {
   const int steps = static_cast<int>(std::min<Micros>(unstepped_ / kCrowdStep, kMaxCrowdStepsPerFrame));
   unstepped_ = steps == kMaxCrowdStepsPerFrame ? std::min(unstepped_ - steps * kCrowdStep, kCrowdStep - 1)
                                                : unstepped_ - steps * kCrowdStep;
-  for (int step = 0; step < steps; ++step) {
-    // The line runs over the frame's last step. It starts where the step before ended: the end
-    // of the last line (nothing moves an agent between steps without settling it), or, when this
-    // frame takes several steps, the crowd's place before the last of them.
-    if (step + 1 == steps)
-      for (NavAgent* a : agents_)
-        a->stepFrom_ = step == 0 || a->id_.value == 0 ? a->stepTo_ : crowd_->Position(a->id_);
-    crowd_->Update(MicrosToSeconds(kCrowdStep));
-  }
-  const float along = static_cast<float>(unstepped_) / static_cast<float>(kCrowdStep);
+  for (int step = 0; step < steps; ++step) crowd_->Update(MicrosToSeconds(kCrowdStep));
+  const float ahead = MicrosToSeconds(unstepped_);
   for (NavAgent* a : agents_) {
     if (a->id_.value == 0) continue;
     Transform& t = a->GetTransform();
     if (steps > 0) {
-      a->stepTo_ = crowd_->Position(a->id_);
+      a->stepPosition_ = crowd_->Position(a->id_);
+      a->stepVelocity_ = crowd_->Velocity(a->id_);
       // The velocity changes only in a step: the object turns to face it then.
-      Vector3 v = crowd_->Velocity(a->id_);
+      Vector3 v = a->stepVelocity_;
       v.y = 0;
       if (v.SqrMagnitude() > 1e-4f) t.SetRotation(Quaternion::LookRotation(v));
     }
-    const Vector3 shown = a->stepFrom_ + (a->stepTo_ - a->stepFrom_) * along;
+    const Vector3 shown = a->stepPosition_ + a->stepVelocity_ * ahead;
     if (shown != t.Position()) t.SetPosition(shown);  // a standing agent's object is left untouched
   }
 }

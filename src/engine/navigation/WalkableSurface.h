@@ -14,9 +14,11 @@
 //
 // The crowd moves in steps of its own, NavigationSystem::kCrowdStep of scaled time (30 a second),
 // whatever the frame rate: steering a crowd costs the same per step at 60 or 200 frames a second,
-// and half a frame's worth of it at 60. Each frame then places every agent's object on the line
-// between where the last two steps left it, as far along as the time not yet stepped says, so an
-// object moves every frame and never jumps; it trails the crowd by less than one step.
+// and half a frame's worth of it at 60. Between steps each frame shows an agent's object where
+// the agent's last step velocity takes it in the time not yet stepped, so it moves every frame;
+// a turn or a stop is corrected by the next step (at 60 frames a second, by at most a sixtieth of
+// a second of walking). What the game reads of an object's position is what the player sees.
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -104,8 +106,8 @@ class NavAgent final : public Component {
   NavAgentParams Params() const;
   NavAgentId id_{};
   std::optional<Vector3> destination_;
-  Vector3 stepFrom_{};  // where the crowd's step before the last left the agent
-  Vector3 stepTo_{};    // where the last step left it
+  Vector3 stepPosition_{};  // where the crowd's last step left the agent
+  Vector3 stepVelocity_{};  // and its velocity then
 };
 
 /// Keeps its object on the walkable surface: after the frame callbacks of the usual order have
@@ -149,7 +151,8 @@ class NavigationSystem final : public SceneSystem {
   friend class NavAgent;
   void Join(NavAgent& agent);
   void Leave(NavAgent& agent);
-  /// Starts the agent's line at its place in the crowd (it joined, or the surface was replaced).
+  /// Shows the agent from its place and velocity in the crowd as they are now (it joined, stopped
+  /// or the surface was replaced), not from the last step.
   void Settle(NavAgent& agent);
   Scene& scene_;
   std::optional<NavCrowd> crowd_;

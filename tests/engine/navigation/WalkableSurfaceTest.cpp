@@ -46,8 +46,8 @@ TEST_F(WalkableSurfaceTest, AnAgentWalksAroundAnObstacleAndStandsStillAtSpeedZer
   EXPECT_EQ(agent.GetTransform().Position(), before);
 }
 
-// The crowd steps 30 times a second; the objects are placed between steps, so at every frame
-// rate an agent's object moves a little every frame and never a whole step at once.
+// The crowd steps 30 times a second; between steps the objects move on at their last velocity,
+// so at every frame rate an agent's object moves a little every frame, never a whole step at once.
 TEST_F(WalkableSurfaceTest, AWalkingAgentMovesEveryFrameAtItsSpeedWhateverTheFrameRate) {
   Mark("floor", NavigationMarkKind::Floor, {0, -0.5f, 0}, {40, 1, 8});
   scene.CreateObject("surface").AddComponent<WalkableSurface>();
@@ -79,8 +79,10 @@ TEST_F(WalkableSurfaceTest, AnAgentStoppedBetweenStepsStandsWhereItIsSeen) {
     Frames(frames);
     const Vector3 seen = agent.GetTransform().Position();
     agent.SetSpeed(0);
-    Frames(10);
-    EXPECT_EQ(agent.GetTransform().Position(), seen) << "after " << frames << " frames";
+    for (int i = 0; i < 4; ++i) {
+      Frames(1);
+      EXPECT_EQ(agent.GetTransform().Position(), seen) << "stopped after " << frames << " frames, " << i + 1 << " later";
+    }
   }
 }
 
