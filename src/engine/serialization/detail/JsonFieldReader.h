@@ -41,7 +41,7 @@ class JsonFieldReader final : public FieldVisitor {
 
  private:
   struct Record {
-    const Json* object;
+    const JsonValue* object;
     std::vector<const char*> declared;  // every field name the declaration visited here
     std::size_t matched = 0;            // distinct declared names found in `object`
   };
@@ -52,13 +52,13 @@ class JsonFieldReader final : public FieldVisitor {
 
   /// The value of field `name` (or the pending list element when `name` is null), its path
   /// pushed; null when the file does not give the field (nothing is pushed then).
-  const Json* Enter(const char* name);
+  const JsonValue* Enter(const char* name);
   void Leave() { path_.pop_back(); }
   template <class T, class Decode>
   void Value(const char* name, T& out, Decode decode);
-  void ReadRecord(const Json& object, RecordField* record, const ComponentType* type, Component* component);
-  void DecodeRef(const Json& value, RefField& f);
-  void BindRef(const Json& value, RefField& f);
+  void ReadRecord(const JsonValue& object, RecordField* record, const ComponentType* type, Component* component);
+  void DecodeRef(const JsonValue& value, RefField& f);
+  void BindRef(const JsonValue& value, RefField& f);
   std::string TargetName(const RefField& f) const;
   [[noreturn]] void Fail(const std::string& problem) const;
 
@@ -69,7 +69,7 @@ class JsonFieldReader final : public FieldVisitor {
   const PlannedComponent* component_ = nullptr;
   std::vector<Record> records_;
   std::vector<Segment> path_;
-  const Json* element_ = nullptr;
+  const JsonValue* element_ = nullptr;
 };
 
 }  // namespace engine::detail
