@@ -36,15 +36,13 @@ void JsonDocumentBuilder::Unsigned(std::uint64_t v) { Add(JsonKind::Unsigned, {.
 void JsonDocumentBuilder::Float(double v) { Add(JsonKind::Float, {.floating = v}); }
 void JsonDocumentBuilder::String(std::string_view v) { Add(JsonKind::String, {.text = Keep(v)}); }
 
-bool JsonDocumentBuilder::Key(std::string_view key) {
+void JsonDocumentBuilder::Key(std::string_view key) {
   Container& object = open_.back();
   const std::span<const JsonValue> members = std::span<const JsonValue>(pending_).subspan(object.start);
-  if (object.keys) {
-    if (object.keys->contains(key)) return false;
-  } else {
-    for (const JsonValue& m : members)
-      if (m.Key() == key) return false;
-  }
+  const bool repeated = object.keys ? object.keys->contains(key)
+                                    : std::any_of(members.begin(), members.end(),
+                                                  [&](const JsonValue& m) { return m.Key() == key; });
+  if (repeated) throw JsonKeyRepeated{std::string(key)};
   key_ = Keep(key);
   const std::string_view kept(key_.data, key_.size);
   if (object.keys) {
@@ -54,10 +52,10 @@ bool JsonDocumentBuilder::Key(std::string_view key) {
     for (const JsonValue& m : members) object.keys->insert(m.Key());
     object.keys->insert(kept);
   }
-  return true;
 }
 
 void JsonDocumentBuilder::Open(JsonKind kind) {
+  if (open_.size() >= maxDepth_) throw JsonNestedTooDeep{};
   Container c{JsonValue{}, pending_.size(), nullptr};
   c.value.kind_ = kind;
   c.value.key_ = key_;

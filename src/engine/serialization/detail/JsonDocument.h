@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -97,13 +98,21 @@ class JsonDocument {
   std::vector<std::unique_ptr<char[]>> blocks_;
 };
 
+/// Thrown by JsonDocumentBuilder::Key: JSON keeps the last of two equal keys without a word, which
+/// in a hand-edited file hides a mistake.
+struct JsonKeyRepeated {
+  std::string key;
+};
+/// Thrown by JsonDocumentBuilder when a container would open deeper than its limit.
+struct JsonNestedTooDeep {};
+
 /// Builds a document from parser events in text order: a value, or Open…Close around the values
 /// of a container (each preceded by Key inside an object).
 class JsonDocumentBuilder {
  public:
   /// `textSize` is the length of the text: its strings fit in as many bytes, which the first block
-  /// takes, so one allocation holds them all.
-  explicit JsonDocumentBuilder(std::size_t textSize) : blockSize_(textSize) {}
+  /// takes, so one allocation holds them all. At most `maxDepth` containers may be open at once.
+  JsonDocumentBuilder(std::size_t textSize, std::size_t maxDepth) : blockSize_(textSize), maxDepth_(maxDepth) {}
 
   void Null() { Add(JsonKind::Null, {.integer = 0}); }
   void Boolean(bool v);
@@ -111,14 +120,13 @@ class JsonDocumentBuilder {
   void Unsigned(std::uint64_t v);
   void Float(double v);
   void String(std::string_view v);
-  /// Names the next value of the open object; false (and nothing named) when the object already
-  /// has a member of that name.
-  [[nodiscard]] bool Key(std::string_view key);
+  /// Names the next value of the open object; throws JsonKeyRepeated when the object already has
+  /// a member of that name.
+  void Key(std::string_view key);
+  /// Throw JsonNestedTooDeep when the limit of open containers is reached.
   void OpenArray() { Open(JsonKind::Array); }
   void OpenObject() { Open(JsonKind::Object); }
   void Close();
-  /// Containers open now.
-  std::size_t Depth() const { return open_.size(); }
 
   /// The document of every event so far; call once, after the last container closed.
   JsonDocument Finish();
@@ -141,6 +149,7 @@ class JsonDocumentBuilder {
   std::vector<Container> open_;
   JsonValue::Chars key_{nullptr, 0};  // named by Key, for the next value
   std::size_t blockSize_;
+  std::size_t maxDepth_;
   char* free_ = nullptr;
   std::size_t room_ = 0;
 };

@@ -5,15 +5,10 @@
 #include <vector>
 
 #include "engine/serialization/SceneLoadError.h"
+#include "engine/serialization/detail/QuickJson.h"
 
 namespace engine::detail {
 namespace {
-
-// Thrown from inside the parser; turned into a SceneLoadError once the parser unwound.
-struct DuplicateKey {
-  std::string key;
-};
-struct TooDeep {};
 
 // nlohmann's messages read "[json.exception.parse_error.101] parse error at line 1, column 5:
 // syntax error while parsing value - ..."; the loader states the position itself, so keep only
@@ -27,13 +22,12 @@ std::string ParserDetail(const std::string& what) {
 }
 
 // Hands nlohmann's SAX events to the document builder, as its own DOM parser would build its
-// document, and also refuses a key repeated inside one object (JSON keeps the last one without a
-// word, which in a hand-edited scene hides a mistake) and nesting deeper than kMaxJsonDepth.
+// document; the builder refuses a repeated key and too deep a nesting by throwing.
 class DocumentEvents {
  public:
   using Json = nlohmann::json;
 
-  explicit DocumentEvents(std::size_t textSize) : builder_(textSize) {}
+  explicit DocumentEvents(std::size_t textSize) : builder_(textSize, kMaxJsonDepth) {}
 
   bool null() {
     builder_.Null();
@@ -65,12 +59,10 @@ class DocumentEvents {
     return true;
   }
   bool start_object(std::size_t) {
-    Deeper();
     builder_.OpenObject();
     return true;
   }
   bool start_array(std::size_t) {
-    Deeper();
     builder_.OpenArray();
     return true;
   }
@@ -83,7 +75,7 @@ class DocumentEvents {
     return true;
   }
   bool key(Json::string_t& k) {
-    if (!builder_.Key(k)) throw DuplicateKey{k};
+    builder_.Key(k);
     return true;
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
@@ -98,10 +90,6 @@ class DocumentEvents {
   std::string errorText_;
 
  private:
-  void Deeper() const {
-    if (builder_.Depth() >= static_cast<std::size_t>(kMaxJsonDepth)) throw TooDeep{};
-  }
-
   JsonDocumentBuilder builder_;
 };
 
@@ -118,23 +106,25 @@ TextPosition PositionOf(std::string_view text, std::size_t offset) {
 }
 
 JsonDocument ParseSceneJson(std::string_view text, const std::string& file) {
-  DocumentEvents builder(text.size());
-  bool parsed = false;
   try {
-    parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
-  } catch (const DuplicateKey& d) {
-    throw SceneLoadError(file + ": the key " + Quote(d.key) + " appears twice in one JSON object; keep one of them");
-  } catch (const TooDeep&) {
-    throw SceneLoadError(file + ": invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-  }
-  if (!parsed) {
+    {
+      JsonDocumentBuilder builder(text.size(), kMaxJsonDepth);
+      if (ParseJsonQuickly(text, builder)) return builder.Finish();
+    }
+    // The quick parser stops at the first thing it does not take, without a word: nlohmann reads
+    // the text again, and its verdict and its messages are the loader's.
+    DocumentEvents events(text.size());
+    if (nlohmann::json::sax_parse(text.begin(), text.end(), &events)) return events.Finish();
     // The position counts the characters read, the offending one included.
-    const std::size_t at = builder.errorPosition_ == 0 ? 0 : builder.errorPosition_ - 1;
+    const std::size_t at = events.errorPosition_ == 0 ? 0 : events.errorPosition_ - 1;
     const TextPosition p = PositionOf(text, at);
     throw SceneLoadError(file + ": line " + std::to_string(p.line) + ", column " + std::to_string(p.column) +
-                         ": invalid JSON: " + ParserDetail(builder.errorText_));
+                         ": invalid JSON: " + ParserDetail(events.errorText_));
+  } catch (const JsonKeyRepeated& d) {
+    throw SceneLoadError(file + ": the key " + Quote(d.key) + " appears twice in one JSON object; keep one of them");
+  } catch (const JsonNestedTooDeep&) {
+    throw SceneLoadError(file + ": invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   }
-  return builder.Finish();
 }
 
 std::string Describe(const JsonValue& value) {
