@@ -12,6 +12,12 @@ constexpr std::size_t kHashedFrom = 16;
 // Strings fit in the first block (sized for the whole text); this is only a floor for tiny texts.
 constexpr std::size_t kMinBlock = 256;
 
+// Key comparison, the loader's inner loop: most keys differ in length or in their first byte,
+// which settles it without a call to memcmp.
+bool SameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+}
+
 }  // namespace
 
 double JsonValue::Number() const {
@@ -26,7 +32,7 @@ double JsonValue::Number() const {
 const JsonValue* JsonValue::Find(std::string_view key) const {
   if (!IsObject()) return nullptr;
   for (const JsonValue& member : Members())
-    if (member.Key() == key) return &member;
+    if (SameKey(member.Key(), key)) return &member;
   return nullptr;
 }
 
@@ -41,7 +47,7 @@ void JsonDocumentBuilder::Key(std::string_view key) {
   const std::span<const JsonValue> members = std::span<const JsonValue>(pending_).subspan(object.start);
   const bool repeated = object.keys ? object.keys->contains(key)
                                     : std::any_of(members.begin(), members.end(),
-                                                  [&](const JsonValue& m) { return m.Key() == key; });
+                                                  [&](const JsonValue& m) { return SameKey(m.Key(), key); });
   if (repeated) throw JsonKeyRepeated{std::string(key)};
   key_ = Keep(key);
   const std::string_view kept(key_.data, key_.size);

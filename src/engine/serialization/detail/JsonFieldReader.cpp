@@ -37,6 +37,7 @@ void JsonFieldReader::Read(const PlannedObject& object, const PlannedComponent& 
   object_ = &object;
   component_ = &component;
   records_.clear();
+  declared_.clear();
   path_.clear();
   element_ = nullptr;
   ReadRecord(*component.fields, nullptr, component.type, component.instance.get());
@@ -46,12 +47,13 @@ void JsonFieldReader::ReadRecord(const JsonValue& object, RecordField* record, c
                                  Component* component) {
   if (path_.size() >= static_cast<std::size_t>(SceneLoader::kMaxFieldDepth))
     Fail("fields nest deeper than " + std::to_string(SceneLoader::kMaxFieldDepth) + " levels");
-  records_.push_back({&object, {}, 0});
+  records_.push_back({&object, declared_.size(), 0});
   if (record) record->VisitFields(*this);
   else type->visitFields(*component, *this);
+  const std::size_t declaredFrom = records_.back().declaredFrom;
   if (mode_ == Mode::Decode && records_.back().matched < object.Size()) {
-    const std::vector<const char*>& declared = records_.back().declared;
-    const std::vector<std::string_view> names(declared.begin(), declared.end());
+    const std::vector<std::string_view> names(declared_.begin() + static_cast<std::ptrdiff_t>(declaredFrom),
+                                              declared_.end());
     const JsonValue* unknown = FirstUnknownMember(
         object, [&](std::string_view key) { return std::find(names.begin(), names.end(), key) != names.end(); });
     const std::string_view key = unknown->Key();
@@ -64,6 +66,7 @@ void JsonFieldReader::ReadRecord(const JsonValue& object, RecordField* record, c
     }
     Fail("unknown field" + hint);
   }
+  declared_.resize(declaredFrom);
   records_.pop_back();
 }
 
@@ -76,8 +79,9 @@ const JsonValue* JsonFieldReader::Enter(const char* name) {
   Record& r = records_.back();
   bool seen = false;
   if (mode_ == Mode::Decode) {
-    seen = std::any_of(r.declared.begin(), r.declared.end(), [&](const char* d) { return std::strcmp(d, name) == 0; });
-    if (!seen) r.declared.push_back(name);
+    const auto mine = declared_.begin() + static_cast<std::ptrdiff_t>(r.declaredFrom);
+    seen = std::any_of(mine, declared_.end(), [&](const char* d) { return std::strcmp(d, name) == 0; });
+    if (!seen) declared_.push_back(name);
   }
   const JsonValue* value = r.object->Find(name);
   if (!value) return nullptr;

@@ -42,8 +42,8 @@ class JsonFieldReader final : public FieldVisitor {
  private:
   struct Record {
     const JsonValue* object;
-    std::vector<const char*> declared;  // every field name the declaration visited here
-    std::size_t matched = 0;            // distinct declared names found in `object`
+    std::size_t declaredFrom;  // this record's names in declared_ start here
+    std::size_t matched = 0;   // distinct declared names found in `object`
   };
   struct Segment {
     const char* name;   // null for a list index
@@ -68,6 +68,9 @@ class JsonFieldReader final : public FieldVisitor {
   const PlannedObject* object_ = nullptr;
   const PlannedComponent* component_ = nullptr;
   std::vector<Record> records_;
+  // Every field name the declarations of the open records visited, innermost record last: one
+  // array for all of them, so a record costs no allocation of its own.
+  std::vector<const char*> declared_;
   std::vector<Segment> path_;
   const JsonValue* element_ = nullptr;
 };

@@ -83,15 +83,16 @@ class Planner {
     o.where = std::move(where);
     o.parent = parent;
     o.isTemplate = isTemplate;
-    const std::string unnamed = "object " + o.where;
+    // Messages are put together only when one is needed: most files have no fault.
+    auto unnamed = [&] { return "object " + o.where; };
 
     if (const JsonValue* id = node.Find("id")) {
       if (!id->IsString() || id->String().empty())
-        Fail(unnamed + " field \"id\": expected a non-empty string, got " + Describe(*id));
+        Fail(unnamed() + " field \"id\": expected a non-empty string, got " + Describe(*id));
       o.id = id->String();
     }
     if (const JsonValue* name = node.Find("name")) {
-      if (std::string p = DecodeString(*name, o.name); !p.empty()) Fail(unnamed + " field \"name\": " + p);
+      if (std::string p = DecodeString(*name, o.name); !p.empty()) Fail(unnamed() + " field \"name\": " + p);
     } else {
       o.name = o.id.empty() ? "Object" : o.id;
     }
@@ -137,34 +138,34 @@ class Planner {
     components.reserve(list.Size());
     for (std::size_t i = 0; i < list.Size(); ++i) {
       const JsonValue& entry = list[i];
-      const std::string at = label + " components[" + std::to_string(i) + "]";
+      auto at = [&] { return label + " components[" + std::to_string(i) + "]"; };
       if (!entry.IsObject())
-        Fail(at + ": expected {\"type\": \"<component type>\", \"fields\": {...}}, got " + Describe(entry));
+        Fail(at() + ": expected {\"type\": \"<component type>\", \"fields\": {...}}, got " + Describe(entry));
       const JsonValue* type = entry.Find("type");
-      if (!type) Fail(at + ": missing \"type\"");
-      if (!type->IsString()) Fail(at + " field \"type\": expected a string, got " + Describe(*type));
+      if (!type) Fail(at() + ": missing \"type\"");
+      if (!type->IsString()) Fail(at() + " field \"type\": expected a string, got " + Describe(*type));
       const std::string typeName(type->String());
       const ComponentType* found = ComponentRegistry::Instance().Find(typeName);
       if (found && found->type == typeid(Transform))
-        Fail(at + ": Transform is not a component entry; give the pose as \"position\", \"rotation\" and \"scale\"");
+        Fail(at() + ": Transform is not a component entry; give the pose as \"position\", \"rotation\" and \"scale\"");
       if (!found) {
         const std::vector<std::string> names = ComponentRegistry::Instance().Names();
         const std::vector<std::string_view> views(names.begin(), names.end());
-        Fail(at + ": unknown component type " + Quote(typeName) + DidYouMean(typeName, views, false) +
+        Fail(at() + ": unknown component type " + Quote(typeName) + DidYouMean(typeName, views, false) +
              "; a type must be registered with ComponentRegistry");
       }
-      const std::string site = label + " component " + found->name;
+      auto site = [&] { return label + " component " + found->name; };
       if (!found->make)
-        Fail(site + ": the type cannot be made from a file (it is abstract or has no default constructor)");
+        Fail(site() + ": the type cannot be made from a file (it is abstract or has no default constructor)");
       if (const JsonValue* unknown = FirstUnknown(entry, kComponentKeys)) {
         const std::string_view key = unknown->Key();
-        Fail(site + ": unknown key " + Quote(key) + DidYouMean(key, kComponentKeys) +
+        Fail(site() + ": unknown key " + Quote(key) + DidYouMean(key, kComponentKeys) +
              "; a component entry has \"type\" and \"fields\"");
       }
       PlannedComponent c;
       c.type = found;
       if (const JsonValue* fields = entry.Find("fields")) {
-        if (!fields->IsObject()) Fail(site + ": \"fields\" must be an object, got " + Describe(*fields));
+        if (!fields->IsObject()) Fail(site() + ": \"fields\" must be an object, got " + Describe(*fields));
         if (fields->Size() > 0) c.fields = fields;
       }
       components.push_back(std::move(c));
