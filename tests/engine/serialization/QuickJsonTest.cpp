@@ -18,9 +18,28 @@ namespace {
 
 constexpr std::size_t kDepth = 512;
 
+// `text` with every byte outside printable ASCII as \xNN, so a failure prints as plain text.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F) {
+      out += ch;
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
 // What went wrong between the quick document and nlohmann's reading of the same text, or "".
 std::string Difference(const JsonValue& quick, const Nlohmann& reference, const std::string& at = "$") {
-  auto differs = [&](const std::string& what) { return at + ": " + what + ", nlohmann has " + reference.dump(); };
+  auto differs = [&](const std::string& what) {
+    return at + ": " + what + ", nlohmann has " + reference.dump(-1, ' ', true);
+  };
   switch (quick.Kind()) {
     case JsonKind::Null: return reference.is_null() ? "" : differs("null");
     case JsonKind::Boolean:
@@ -55,7 +74,7 @@ std::string Difference(const JsonValue& quick, const Nlohmann& reference, const 
       for (const auto& [key, value] : reference.items()) {
         const JsonValue& member = quick[i++];
         if (member.Key() != key) return at + ": member " + std::to_string(i - 1) + " is named differently";
-        if (auto d = Difference(member, value, at + "." + key); !d.empty()) return d;
+        if (auto d = Difference(member, value, at + "." + Printable(key)); !d.empty()) return d;
       }
       return "";
     }
@@ -73,10 +92,10 @@ std::optional<bool> CheckAgainstNlohmann(const std::string& text) {
     return std::nullopt;  // nlohmann keeps the last of two keys; the loader's refusal is tested with the loader
   }
   if (taken) {
-    EXPECT_TRUE(Nlohmann::accept(text)) << "taken, but nlohmann refuses: " << text;
+    EXPECT_TRUE(Nlohmann::accept(text)) << "taken, but nlohmann refuses: " << Printable(text);
     if (Nlohmann::accept(text)) {
       const JsonDocument document = builder.Finish();
-      EXPECT_EQ(Difference(document.Root(), Nlohmann::parse(text)), "") << text;
+      EXPECT_EQ(Difference(document.Root(), Nlohmann::parse(text)), "") << Printable(text);
     }
   }
   return taken;
@@ -121,7 +140,7 @@ TEST(QuickJson, TakesWhatNlohmannTakesAndReadsTheSameValues) {
   };
   for (const Case& c : cases) {
     const std::string& text = c.text;
-    SCOPED_TRACE(text);
+    SCOPED_TRACE(Printable(text));
     EXPECT_EQ(CheckAgainstNlohmann(text), std::optional<bool>(c.quick));
     if (!c.quick && Nlohmann::accept(text)) {
       EXPECT_TRUE(LeftToNlohmann(text)) << "valid text the quick parser refuses";
@@ -153,7 +172,7 @@ TEST(QuickJson, AgreesWithNlohmannOnEveryTextOneByteAwayFromAScene) {
       const std::optional<bool> verdict = CheckAgainstNlohmann(text);
       if (!verdict) continue;
       if (*verdict != Nlohmann::accept(text)) {
-        EXPECT_TRUE(!*verdict && LeftToNlohmann(text)) << "at byte " << i << ": " << text;
+        EXPECT_TRUE(!*verdict && LeftToNlohmann(text)) << "at byte " << i << ": " << Printable(text);
       }
       ++(*verdict ? taken : refused);
     }

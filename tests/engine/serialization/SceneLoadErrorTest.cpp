@@ -67,10 +67,15 @@ const std::vector<BadFile>& BadFiles() {
                         "of input; expected '[', '{', or a literal"},
       {"RepeatedKey", CrateFields(R"("count": 1, "count": 2)"),
        "shop.json: the key \"count\" appears twice in one JSON object; keep one of them"},
-      {"RepeatedKeyAmongManyMembers", CrateFields(ManyKeys(0, 19) + R"(, "k3": 1)"),
-       "shop.json: the key \"k3\" appears twice in one JSON object; keep one of them"},
+      {"RepeatedKeyAmongManyMembers", CrateFields(ManyKeys(0, 19) + R"(, "k18": 1)"),
+       "shop.json: the key \"k18\" appears twice in one JSON object; keep one of them"},
       {"NestedTooDeep", std::string(600, '[') + std::string(600, ']'),
        "shop.json: invalid JSON: nested deeper than 512 levels"},
+      {"NestedOneLevelTooDeep", std::string(513, '[') + std::string(513, ']'),
+       "shop.json: invalid JSON: nested deeper than 512 levels"},
+      {"NestedAsDeepAsAllowed", std::string(512, '[') + std::string(512, ']'),
+       "shop.json: expected a JSON object with \"objects\" (and optionally \"templates\" and \"settings\"), got an "
+       "array of 1"},
       {"NotAnObjectAtTheTop", "[]",
        "shop.json: expected a JSON object with \"objects\" (and optionally \"templates\" and \"settings\"), got an "
        "array of 0"},
