@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace engine::detail {
+
+static_assert(sizeof(JsonValue) <= 32, "a document holds tens of thousands of values");
+
 namespace {
 
 // An object with this many members looks its keys up in a hash set: a hostile file with one
@@ -49,6 +54,7 @@ void JsonDocumentBuilder::Key(std::string_view key) {
                                     : std::any_of(members.begin(), members.end(),
                                                   [&](const JsonValue& m) { return SameKey(m.Key(), key); });
   if (repeated) throw JsonKeyRepeated{std::string(key)};
+  if (key.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("a JSON key of 4 GiB or more");
   key_ = Keep(key);
   const std::string_view kept(key_.data, key_.size);
   if (object.keys) {
@@ -64,7 +70,8 @@ void JsonDocumentBuilder::Open(JsonKind kind) {
   if (open_.size() >= maxDepth_) throw JsonNestedTooDeep{};
   Container c{JsonValue{}, pending_.size(), nullptr};
   c.value.kind_ = kind;
-  c.value.key_ = key_;
+  c.value.keyData_ = key_.data;
+  c.value.keySize_ = static_cast<std::uint32_t>(key_.size);
   key_ = {nullptr, 0};
   open_.push_back(std::move(c));
 }
@@ -87,7 +94,8 @@ void JsonDocumentBuilder::Add(JsonKind kind, JsonValue::Payload payload) {
   JsonValue v;
   v.kind_ = kind;
   v.value_ = payload;
-  v.key_ = key_;
+  v.keyData_ = key_.data;
+  v.keySize_ = static_cast<std::uint32_t>(key_.size);
   key_ = {nullptr, 0};
   Place(v);
 }

@@ -39,7 +39,7 @@ class JsonValue {
   std::string_view String() const { return kind_ == JsonKind::String ? Text(value_.text) : std::string_view{}; }
 
   /// The name of this value inside its object (NUL-terminated in the document); empty elsewhere.
-  std::string_view Key() const { return Text(key_); }
+  std::string_view Key() const { return keyData_ ? std::string_view(keyData_, keySize_) : std::string_view{}; }
   /// The elements of an array, the members of an object (in text order); empty for the rest.
   std::span<const JsonValue> Members() const {
     return IsArray() || IsObject() ? std::span<const JsonValue>(value_.members.first, value_.members.size)
@@ -74,9 +74,11 @@ class JsonValue {
     } pendingMembers;  // while building: members[first..first + size) of the document's array
   };
 
-  Chars key_{nullptr, 0};
-  Payload value_{.integer = 0};
+  // The key's length in 32 bits, so that the key, the kind and the payload take 32 bytes.
+  const char* keyData_ = nullptr;
+  std::uint32_t keySize_ = 0;
   JsonKind kind_ = JsonKind::Null;
+  Payload value_{.integer = 0};
 };
 
 /// Owns the values of one parsed text; move-only, and moving keeps every JsonValue valid.
