@@ -16,9 +16,9 @@ namespace engine::detail {
 
 enum class JsonKind : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
 
-/// One value of a JsonDocument; valid while the document lives. Integer holds the negative whole
-/// numbers of the text, Unsigned the others; Float every number written with a fraction or an
-/// exponent.
+/// One value of a JsonDocument; valid while the document lives. Numbers are kinds as nlohmann
+/// reads them: Integer holds the negative whole numbers of the text, Unsigned the others, Float
+/// every number written with a fraction or an exponent and every whole number outside 64 bits.
 class JsonValue {
  public:
   JsonKind Kind() const { return kind_; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <vector>
 
 #include "engine/serialization/SceneLoadError.h"
 #include "engine/serialization/detail/QuickJson.h"
