@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/serialization/SceneLoadError.h"
-#include "engine/serialization/detail/QuickJson.h"
 
 namespace engine::detail {
 namespace {
@@ -106,12 +105,6 @@ TextPosition PositionOf(std::string_view text, std::size_t offset) {
 
 JsonDocument ParseSceneJson(std::string_view text, const std::string& file) {
   try {
-    {
-      JsonDocumentBuilder builder(text.size(), kMaxJsonDepth);
-      if (ParseJsonQuickly(text, builder)) return builder.Finish();
-    }
-    // The quick parser stops at the first thing it does not take, without a word: nlohmann reads
-    // the text again, and its verdict and its messages are the loader's.
     DocumentEvents events(text.size());
     if (nlohmann::json::sax_parse(text.begin(), text.end(), &events)) return events.Finish();
     // The position counts the characters read, the offending one included.
