@@ -62,8 +62,8 @@ SceneLoadResult Create(Scene& scene, const ScenePlan& plan) {
 
 SceneLoadResult SceneLoader::LoadText(Scene& scene, std::string_view text, std::string_view displayName) {
   const std::string file(displayName);
-  const detail::Json document = detail::ParseSceneJson(text, file);
-  ScenePlan plan = detail::PlanScene(document, file);
+  const detail::JsonDocument document = detail::ParseSceneJson(text, file);
+  ScenePlan plan = detail::PlanScene(document.Root(), file);
   DecodeFields(plan);
 
   scene.BeginBatch();

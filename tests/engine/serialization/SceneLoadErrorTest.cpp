@@ -40,6 +40,17 @@ std::string NestedObjects(int levels) {
   return text + "]}";
 }
 
+// "k<first>": 0, ... "k<last>": 0, counting up or down: more members than an object's keys are
+// compared one by one for.
+std::string ManyKeys(int first, int last) {
+  std::string keys;
+  for (int i = first;; i += first < last ? 1 : -1) {
+    keys += (keys.empty() ? "\"k" : ", \"k") + std::to_string(i) + "\": 0";
+    if (i == last) break;
+  }
+  return keys;
+}
+
 std::string NestedObjectsWhere(int levels) {
   std::string where = "objects[0]";
   for (int i = 1; i < levels; ++i) where += ".children[0]";
@@ -56,8 +67,15 @@ const std::vector<BadFile>& BadFiles() {
                         "of input; expected '[', '{', or a literal"},
       {"RepeatedKey", CrateFields(R"("count": 1, "count": 2)"),
        "shop.json: the key \"count\" appears twice in one JSON object; keep one of them"},
+      {"RepeatedKeyAmongManyMembers", CrateFields(ManyKeys(0, 19) + R"(, "k18": 1)"),
+       "shop.json: the key \"k18\" appears twice in one JSON object; keep one of them"},
       {"NestedTooDeep", std::string(600, '[') + std::string(600, ']'),
        "shop.json: invalid JSON: nested deeper than 512 levels"},
+      {"NestedOneLevelTooDeep", std::string(513, '[') + std::string(513, ']'),
+       "shop.json: invalid JSON: nested deeper than 512 levels"},
+      {"NestedAsDeepAsAllowed", std::string(512, '[') + std::string(512, ']'),
+       "shop.json: expected a JSON object with \"objects\" (and optionally \"templates\" and \"settings\"), got an "
+       "array of 1"},
       {"NotAnObjectAtTheTop", "[]",
        "shop.json: expected a JSON object with \"objects\" (and optionally \"templates\" and \"settings\"), got an "
        "array of 0"},
@@ -143,6 +161,11 @@ const std::vector<BadFile>& BadFiles() {
       {"UnknownFieldInARecord", CrateFields(R"("home": {"pt": [0, 0, 0]})"),
        "shop.json: object \"pile\" component TestCrate field \"home.pt\": unknown field; the fields here are point, "
        "wait, marker"},
+      {"EscapedUnknownField", CrateFields(R"("co\u0075nts": 1)"),
+       "shop.json: object \"pile\" component TestCrate field \"counts\": unknown field (did you mean \"count\"?)"},
+      {"ManyUnknownFieldsNameTheFirstInSortedOrder", CrateFields(ManyKeys(19, 0)),
+       "shop.json: object \"pile\" component TestCrate field \"k0\": unknown field; the fields here are open, "
+       "count, weight, label, size, offset, tint, shade, codes, route, home"},
       {"FieldsOnATypeWithoutFields", R"({"objects": [{"id": "a", "components": [{"type": "TestLate", "fields": {"x": 1}}]}]})",
        "shop.json: object \"a\" component TestLate field \"x\": unknown field; there are no serialized fields here"},
       // References.

@@ -183,6 +183,16 @@ TEST_F(SceneLoaderTest, SettingsSetTheFixedStep) {
   EXPECT_TRUE(scene.Roots().empty());
 }
 
+TEST_F(SceneLoaderTest, StringsKeepEveryCharacterTheirEscapesWrite) {
+  SceneLoadResult loaded = Load(R"({ "objects": [
+    { "id": "sh\u00e9lf", "name": "", "components": [ { "type": "TestCrate", "fields": { "label": "a\"b\\c\u0000d\n" } } ] },
+    { "id": "\ud83d\udcda" } ] })");
+  SceneObject& shelf = loaded.Get("sh\xC3\xA9lf");
+  EXPECT_EQ(shelf.Name(), "");
+  EXPECT_EQ(shelf.GetComponent<Crate>()->label, std::string("a\"b\\c\0d\n", 8)) << "a NUL inside a string stays";
+  EXPECT_EQ(loaded.Get("\xF0\x9F\x93\x9A").Name(), "\xF0\x9F\x93\x9A");
+}
+
 TEST_F(SceneLoaderTest, LoadFileNamesTheFileByItsPath) {
   const auto dir = std::filesystem::temp_directory_path() / ("bookshop-scene-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

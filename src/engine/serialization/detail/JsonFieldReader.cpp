@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "engine/scene/Transform.h"
 #include "engine/serialization/SceneLoadError.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr const char* kRefShape = "expected {\"ref\": \"<id>\"} (with \"component\": \"<type>\" if needed) or null";
 
-const PlannedComponent* FirstNamed(const PlannedObject& o, const std::string& typeName) {
+const PlannedComponent* FirstNamed(const PlannedObject& o, std::string_view typeName) {
   for (const PlannedComponent& c : o.components)
     if (c.type->name == typeName) return &c;
   return nullptr;
@@ -36,59 +37,63 @@ void JsonFieldReader::Read(const PlannedObject& object, const PlannedComponent& 
   object_ = &object;
   component_ = &component;
   records_.clear();
+  declared_.clear();
   path_.clear();
   element_ = nullptr;
   ReadRecord(*component.fields, nullptr, component.type, component.instance.get());
 }
 
-void JsonFieldReader::ReadRecord(const Json& object, RecordField* record, const ComponentType* type,
+void JsonFieldReader::ReadRecord(const JsonValue& object, RecordField* record, const ComponentType* type,
                                  Component* component) {
   if (path_.size() >= static_cast<std::size_t>(SceneLoader::kMaxFieldDepth))
     Fail("fields nest deeper than " + std::to_string(SceneLoader::kMaxFieldDepth) + " levels");
-  records_.push_back({&object, {}, 0});
+  records_.push_back({&object, declared_.size(), 0});
   if (record) record->VisitFields(*this);
   else type->visitFields(*component, *this);
-  if (mode_ == Mode::Decode && records_.back().matched < object.size()) {
-    const std::vector<const char*>& declared = records_.back().declared;
-    const std::vector<std::string_view> names(declared.begin(), declared.end());
-    for (const auto& [key, value] : object.items()) {
-      if (std::find(names.begin(), names.end(), key) != names.end()) continue;
-      path_.push_back({key.c_str(), 0});
-      std::string hint = DidYouMean(key, names);
-      if (hint.empty() && names.empty()) hint = "; there are no serialized fields here";
-      else if (hint.empty()) {
-        hint = "; the fields here are ";
-        for (std::size_t i = 0; i < names.size(); ++i) hint += (i ? ", " : "") + std::string(names[i]);
-      }
-      Fail("unknown field" + hint);
+  const std::size_t declaredFrom = records_.back().declaredFrom;
+  if (mode_ == Mode::Decode && records_.back().matched < object.Size()) {
+    const std::vector<std::string_view> names(declared_.begin() + static_cast<std::ptrdiff_t>(declaredFrom),
+                                              declared_.end());
+    const JsonValue* unknown = FirstUnknownMember(
+        object, [&](std::string_view key) { return std::find(names.begin(), names.end(), key) != names.end(); });
+    const std::string_view key = unknown->Key();
+    path_.push_back({key.data(), 0});  // keys are kept NUL-terminated
+    std::string hint = DidYouMean(key, names);
+    if (hint.empty() && names.empty()) hint = "; there are no serialized fields here";
+    else if (hint.empty()) {
+      hint = "; the fields here are ";
+      for (std::size_t i = 0; i < names.size(); ++i) hint += (i ? ", " : "") + std::string(names[i]);
     }
+    Fail("unknown field" + hint);
   }
+  declared_.resize(declaredFrom);
   records_.pop_back();
 }
 
-const Json* JsonFieldReader::Enter(const char* name) {
+const JsonValue* JsonFieldReader::Enter(const char* name) {
   if (!name) {
-    const Json* element = element_;
+    const JsonValue* element = element_;
     element_ = nullptr;
     return element;
   }
   Record& r = records_.back();
   bool seen = false;
   if (mode_ == Mode::Decode) {
-    seen = std::any_of(r.declared.begin(), r.declared.end(), [&](const char* d) { return std::strcmp(d, name) == 0; });
-    if (!seen) r.declared.push_back(name);
+    const auto mine = declared_.begin() + static_cast<std::ptrdiff_t>(r.declaredFrom);
+    seen = std::any_of(mine, declared_.end(), [&](const char* d) { return std::strcmp(d, name) == 0; });
+    if (!seen) declared_.push_back(name);
   }
-  auto it = r.object->find(name);
-  if (it == r.object->end()) return nullptr;
+  const JsonValue* value = r.object->Find(name);
+  if (!value) return nullptr;
   if (!seen) ++r.matched;
   path_.push_back({name, 0});
-  return &*it;
+  return value;
 }
 
 template <class T, class Decode>
 void JsonFieldReader::Value(const char* name, T& out, Decode decode) {
   if (mode_ == Mode::Bind) return;  // written by Decode already
-  const Json* j = Enter(name);
+  const JsonValue* j = Enter(name);
   if (!j) return;
   if (std::string problem = decode(*j, out); !problem.empty()) Fail(problem);
   if (name) Leave();
@@ -104,7 +109,7 @@ void JsonFieldReader::Visit(const char* name, Color& v) { Value(name, v, DecodeC
 void JsonFieldReader::VisitEnum(const char* name, EnumField& f) { Value(name, f, DecodeEnum); }
 
 void JsonFieldReader::VisitRef(const char* name, RefField& f) {
-  const Json* j = Enter(name);
+  const JsonValue* j = Enter(name);
   if (!j) return;
   if (mode_ == Mode::Decode) DecodeRef(*j, f);
   else BindRef(*j, f);
@@ -112,15 +117,15 @@ void JsonFieldReader::VisitRef(const char* name, RefField& f) {
 }
 
 void JsonFieldReader::VisitList(const char* name, ListField& f) {
-  const Json* j = Enter(name);
+  const JsonValue* j = Enter(name);
   if (!j) return;
-  if (!j->is_array()) Fail("expected a list (an array), got " + Describe(*j));
+  if (!j->IsArray()) Fail("expected a list (an array), got " + Describe(*j));
   if (mode_ == Mode::Decode) {
     if (path_.size() >= static_cast<std::size_t>(SceneLoader::kMaxFieldDepth))
       Fail("fields nest deeper than " + std::to_string(SceneLoader::kMaxFieldDepth) + " levels");
-    f.Resize(j->size());
+    f.Resize(j->Size());
   }
-  const std::size_t n = std::min(f.Size(), j->size());
+  const std::size_t n = std::min(f.Size(), j->Size());
   for (std::size_t i = 0; i < n; ++i) {
     path_.push_back({nullptr, i});
     element_ = &(*j)[i];
@@ -132,25 +137,26 @@ void JsonFieldReader::VisitList(const char* name, ListField& f) {
 }
 
 void JsonFieldReader::VisitRecord(const char* name, RecordField& f) {
-  const Json* j = Enter(name);
+  const JsonValue* j = Enter(name);
   if (!j) return;
-  if (!j->is_object()) Fail("expected an object of fields, got " + Describe(*j));
+  if (!j->IsObject()) Fail("expected an object of fields, got " + Describe(*j));
   ReadRecord(*j, &f, nullptr, nullptr);
   if (name) Leave();
 }
 
-void JsonFieldReader::DecodeRef(const Json& value, RefField& f) {
-  if (value.is_null()) {
+void JsonFieldReader::DecodeRef(const JsonValue& value, RefField& f) {
+  if (value.IsNull()) {
     f.Clear();
     return;
   }
-  if (!value.is_object()) Fail(std::string(kRefShape) + ", got " + Describe(value));
-  for (const auto& [key, v] : value.items())
-    if (key != "ref" && key != "component") Fail("unknown key " + Quote(key) + " in a reference; " + kRefShape);
-  auto ref = value.find("ref");
-  if (ref == value.end()) Fail(std::string("missing \"ref\"; ") + kRefShape);
-  if (!ref->is_string()) Fail("\"ref\" must be an object id (a string), got " + Describe(*ref));
-  const std::string& id = ref->get_ref<const std::string&>();
+  if (!value.IsObject()) Fail(std::string(kRefShape) + ", got " + Describe(value));
+  if (const JsonValue* unknown =
+          FirstUnknownMember(value, [](std::string_view key) { return key == "ref" || key == "component"; }))
+    Fail("unknown key " + Quote(unknown->Key()) + " in a reference; " + kRefShape);
+  const JsonValue* ref = value.Find("ref");
+  if (!ref) Fail(std::string("missing \"ref\"; ") + kRefShape);
+  if (!ref->IsString()) Fail("\"ref\" must be an object id (a string), got " + Describe(*ref));
+  const std::string id(ref->String());
   auto target = plan_.byId.find(id);
   if (target == plan_.byId.end()) {
     std::vector<std::string_view> ids;
@@ -160,10 +166,10 @@ void JsonFieldReader::DecodeRef(const Json& value, RefField& f) {
     Fail("no object has the id " + Quote(id) + DidYouMean(id, ids));
   }
   const PlannedObject& o = plan_.objects[target->second];
-  const std::string* typeName = nullptr;
-  if (auto c = value.find("component"); c != value.end()) {
-    if (!c->is_string()) Fail("\"component\" must be a component type name (a string), got " + Describe(*c));
-    typeName = &c->get_ref<const std::string&>();
+  std::optional<std::string_view> typeName;
+  if (const JsonValue* c = value.Find("component")) {
+    if (!c->IsString()) Fail("\"component\" must be a component type name (a string), got " + Describe(*c));
+    typeName = c->String();
   }
   if (f.TargetsObject()) {
     if (typeName) Fail("the field refers to a scene object, not to a component; remove \"component\"");
@@ -178,7 +184,7 @@ void JsonFieldReader::DecodeRef(const Json& value, RefField& f) {
     }
     const PlannedComponent* named = FirstNamed(o, *typeName);
     if (!named) Fail(ObjectLabel(o) + " has no component " + Quote(*typeName) + "; it has " + ComponentList(o));
-    if (!f.SetComponent(named->instance.get())) Fail(*typeName + " on " + ObjectLabel(o) + " is not a " + TargetName(f));
+    if (!f.SetComponent(named->instance.get())) Fail(std::string(*typeName) + " on " + ObjectLabel(o) + " is not a " + TargetName(f));
     return;
   }
   if (transformFits) return;
@@ -187,22 +193,22 @@ void JsonFieldReader::DecodeRef(const Json& value, RefField& f) {
   Fail(ObjectLabel(o) + " has no component of type " + TargetName(f) + "; it has " + ComponentList(o));
 }
 
-void JsonFieldReader::BindRef(const Json& value, RefField& f) {
-  if (value.is_null()) {
+void JsonFieldReader::BindRef(const JsonValue& value, RefField& f) {
+  if (value.IsNull()) {
     f.Clear();
     return;
   }
-  const std::size_t index = plan_.byId.at(value.find("ref")->get_ref<const std::string&>());
+  const std::size_t index = plan_.byId.at(std::string(value.Find("ref")->String()));
   SceneObject* object = created_[index];
   const PlannedObject& o = plan_.objects[index];
   bool bound = false;
-  auto c = value.find("component");
-  if (f.TargetsObject() || c == value.end()) {
+  const JsonValue* c = value.Find("component");
+  if (f.TargetsObject() || !c) {
     bound = f.SetObject(object);  // a component field takes the object's first component of its type
-  } else if (c->get_ref<const std::string&>() == "Transform") {
+  } else if (c->String() == "Transform") {
     bound = f.SetComponent(&object->GetTransform());
   } else {
-    bound = f.SetComponent(FirstNamed(o, c->get_ref<const std::string&>())->instance.get());
+    bound = f.SetComponent(FirstNamed(o, c->String())->instance.get());
   }
   if (!bound) Fail("the reference accepted by validation found no target (a loader fault)");
 }

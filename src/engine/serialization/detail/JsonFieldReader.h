@@ -41,9 +41,9 @@ class JsonFieldReader final : public FieldVisitor {
 
  private:
   struct Record {
-    const Json* object;
-    std::vector<const char*> declared;  // every field name the declaration visited here
-    std::size_t matched = 0;            // distinct declared names found in `object`
+    const JsonValue* object;
+    std::size_t declaredFrom;  // this record's names in declared_ start here
+    std::size_t matched = 0;   // distinct declared names found in `object`
   };
   struct Segment {
     const char* name;   // null for a list index
@@ -52,13 +52,13 @@ class JsonFieldReader final : public FieldVisitor {
 
   /// The value of field `name` (or the pending list element when `name` is null), its path
   /// pushed; null when the file does not give the field (nothing is pushed then).
-  const Json* Enter(const char* name);
+  const JsonValue* Enter(const char* name);
   void Leave() { path_.pop_back(); }
   template <class T, class Decode>
   void Value(const char* name, T& out, Decode decode);
-  void ReadRecord(const Json& object, RecordField* record, const ComponentType* type, Component* component);
-  void DecodeRef(const Json& value, RefField& f);
-  void BindRef(const Json& value, RefField& f);
+  void ReadRecord(const JsonValue& object, RecordField* record, const ComponentType* type, Component* component);
+  void DecodeRef(const JsonValue& value, RefField& f);
+  void BindRef(const JsonValue& value, RefField& f);
   std::string TargetName(const RefField& f) const;
   [[noreturn]] void Fail(const std::string& problem) const;
 
@@ -68,8 +68,11 @@ class JsonFieldReader final : public FieldVisitor {
   const PlannedObject* object_ = nullptr;
   const PlannedComponent* component_ = nullptr;
   std::vector<Record> records_;
+  // Every field name the declarations of the open records visited, innermost record last: one
+  // array for all of them, so a record costs no allocation of its own.
+  std::vector<const char*> declared_;
   std::vector<Segment> path_;
-  const Json* element_ = nullptr;
+  const JsonValue* element_ = nullptr;
 };
 
 }  // namespace engine::detail

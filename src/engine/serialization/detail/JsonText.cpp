@@ -1,18 +1,12 @@
 #include "engine/serialization/detail/JsonText.h"
 
 #include <algorithm>
-#include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/serialization/SceneLoadError.h"
 
 namespace engine::detail {
 namespace {
-
-// Thrown from inside the parser; turned into a SceneLoadError once the parser unwound.
-struct DuplicateKey {
-  std::string key;
-};
-struct TooDeep {};
 
 // nlohmann's messages read "[json.exception.parse_error.101] parse error at line 1, column 5:
 // syntax error while parsing value - ..."; the loader states the position itself, so keep only
@@ -25,29 +19,61 @@ std::string ParserDetail(const std::string& what) {
   return detail;
 }
 
-// Builds the document from nlohmann's SAX events, as its own DOM parser does, and also refuses
-// a key repeated inside one object (JSON keeps the last one without a word, which in a
-// hand-edited scene hides a mistake) and nesting deeper than kMaxJsonDepth.
-class DocumentBuilder {
+// Hands nlohmann's SAX events to the document builder, as its own DOM parser would build its
+// document; the builder refuses a repeated key and too deep a nesting by throwing.
+class DocumentEvents {
  public:
-  explicit DocumentBuilder(Json& root) : root_(root) {}
+  using Json = nlohmann::json;
 
-  bool null() { return Add(nullptr); }
-  bool boolean(bool v) { return Add(v); }
-  bool number_integer(Json::number_integer_t v) { return Add(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return Add(v); }
-  bool number_float(Json::number_float_t v, const Json::string_t&) { return Add(v); }
-  bool string(Json::string_t& v) { return Add(std::move(v)); }
-  bool binary(Json::binary_t& v) { return Add(Json::binary(std::move(v))); }
-  bool start_object(std::size_t) { return Open(Json::value_t::object); }
-  bool start_array(std::size_t) { return Open(Json::value_t::array); }
-  bool end_object() { return Close(); }
-  bool end_array() { return Close(); }
+  explicit DocumentEvents(std::size_t textSize) : builder_(textSize, kMaxJsonDepth) {}
+
+  bool null() {
+    builder_.Null();
+    return true;
+  }
+  bool boolean(bool v) {
+    builder_.Boolean(v);
+    return true;
+  }
+  bool number_integer(Json::number_integer_t v) {
+    builder_.Integer(v);
+    return true;
+  }
+  bool number_unsigned(Json::number_unsigned_t v) {
+    builder_.Unsigned(v);
+    return true;
+  }
+  bool number_float(Json::number_float_t v, const Json::string_t&) {
+    builder_.Float(v);
+    return true;
+  }
+  bool string(Json::string_t& v) {
+    builder_.String(v);
+    return true;
+  }
+  // Only the binary formats (CBOR and the like) have binary values; JSON text never reports one.
+  bool binary(Json::binary_t&) {
+    builder_.Null();
+    return true;
+  }
+  bool start_object(std::size_t) {
+    builder_.OpenObject();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    builder_.OpenArray();
+    return true;
+  }
+  bool end_object() {
+    builder_.Close();
+    return true;
+  }
+  bool end_array() {
+    builder_.Close();
+    return true;
+  }
   bool key(Json::string_t& k) {
-    auto& members = open_.back()->get_ref<Json::object_t&>();
-    auto [it, fresh] = members.try_emplace(std::move(k));
-    if (!fresh) throw DuplicateKey{it->first};
-    slot_ = &it->second;
+    builder_.Key(k);
     return true;
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
@@ -56,40 +82,13 @@ class DocumentBuilder {
     return false;
   }
 
+  JsonDocument Finish() { return builder_.Finish(); }
+
   std::size_t errorPosition_ = 0;
   std::string errorText_;
 
  private:
-  template <class V>
-  Json* Place(V&& v) {
-    if (open_.empty()) {
-      root_ = Json(std::forward<V>(v));
-      return &root_;
-    }
-    Json& container = *open_.back();
-    if (container.is_array()) return &container.get_ref<Json::array_t&>().emplace_back(std::forward<V>(v));
-    *slot_ = Json(std::forward<V>(v));
-    return slot_;
-  }
-  template <class V>
-  bool Add(V&& v) {
-    Place(std::forward<V>(v));
-    return true;
-  }
-  bool Open(Json::value_t kind) {
-    if (open_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) throw TooDeep{};
-    // Pointers stay valid: nothing is added to a container while one inside it is open.
-    open_.push_back(Place(kind));
-    return true;
-  }
-  bool Close() {
-    open_.pop_back();
-    return true;
-  }
-
-  Json& root_;
-  std::vector<Json*> open_;
-  Json* slot_ = nullptr;  // the value of the last key read
+  JsonDocumentBuilder builder_;
 };
 
 }  // namespace
@@ -104,39 +103,35 @@ TextPosition PositionOf(std::string_view text, std::size_t offset) {
   return p;
 }
 
-Json ParseSceneJson(std::string_view text, const std::string& file) {
-  Json document;
-  DocumentBuilder builder(document);
-  bool parsed = false;
+JsonDocument ParseSceneJson(std::string_view text, const std::string& file) {
   try {
-    parsed = Json::sax_parse(text.begin(), text.end(), &builder);
-  } catch (const DuplicateKey& d) {
-    throw SceneLoadError(file + ": the key " + Quote(d.key) + " appears twice in one JSON object; keep one of them");
-  } catch (const TooDeep&) {
-    throw SceneLoadError(file + ": invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-  }
-  if (!parsed) {
+    DocumentEvents events(text.size());
+    if (nlohmann::json::sax_parse(text.begin(), text.end(), &events)) return events.Finish();
     // The position counts the characters read, the offending one included.
-    const std::size_t at = builder.errorPosition_ == 0 ? 0 : builder.errorPosition_ - 1;
+    const std::size_t at = events.errorPosition_ == 0 ? 0 : events.errorPosition_ - 1;
     const TextPosition p = PositionOf(text, at);
     throw SceneLoadError(file + ": line " + std::to_string(p.line) + ", column " + std::to_string(p.column) +
-                         ": invalid JSON: " + ParserDetail(builder.errorText_));
+                         ": invalid JSON: " + ParserDetail(events.errorText_));
+  } catch (const JsonKeyRepeated& d) {
+    throw SceneLoadError(file + ": the key " + Quote(d.key) + " appears twice in one JSON object; keep one of them");
+  } catch (const JsonNestedTooDeep&) {
+    throw SceneLoadError(file + ": invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   }
-  return document;
 }
 
-std::string Describe(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return value.dump();
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array of " + std::to_string(value.size());
-    case Json::value_t::object: return "an object";
-    default: return "an unreadable value";
+std::string Describe(const JsonValue& value) {
+  // Numbers as nlohmann writes them, the shortest text that reads back the same ("1e+300").
+  switch (value.Kind()) {
+    case JsonKind::Null: return "null";
+    case JsonKind::Boolean: return value.Boolean() ? "true" : "false";
+    case JsonKind::Integer: return nlohmann::json(value.Integer()).dump();
+    case JsonKind::Unsigned: return nlohmann::json(value.Unsigned()).dump();
+    case JsonKind::Float: return nlohmann::json(value.Number()).dump();
+    case JsonKind::String: return "a string";
+    case JsonKind::Array: return "an array of " + std::to_string(value.Size());
+    case JsonKind::Object: return "an object";
   }
+  return "an unreadable value";
 }
 
 std::string Quote(std::string_view text) {

@@ -10,19 +10,19 @@
 
 namespace engine::detail {
 
-std::string DecodeBool(const Json& j, bool& out);
+std::string DecodeBool(const JsonValue& j, bool& out);
 /// Integers, also written as 5.0; a fraction or a value outside 32 bits is refused.
-std::string DecodeInt(const Json& j, int& out);
+std::string DecodeInt(const JsonValue& j, int& out);
 /// Any number that stays finite as a float.
-std::string DecodeFloat(const Json& j, float& out);
-std::string DecodeString(const Json& j, std::string& out);
+std::string DecodeFloat(const JsonValue& j, float& out);
+std::string DecodeString(const JsonValue& j, std::string& out);
 /// [x, y]
-std::string DecodeVector2(const Json& j, Vector2& out);
+std::string DecodeVector2(const JsonValue& j, Vector2& out);
 /// [x, y, z]
-std::string DecodeVector3(const Json& j, Vector3& out);
+std::string DecodeVector3(const JsonValue& j, Vector3& out);
 /// [r, g, b] (alpha 1) or [r, g, b, a].
-std::string DecodeColor(const Json& j, Color& out);
+std::string DecodeColor(const JsonValue& j, Color& out);
 /// A member name of the enumeration, as a string.
-std::string DecodeEnum(const Json& j, EnumField& field);
+std::string DecodeEnum(const JsonValue& j, EnumField& field);
 
 }  // namespace engine::detail

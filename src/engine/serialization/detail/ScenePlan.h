@@ -18,7 +18,7 @@ namespace engine::detail {
 
 struct PlannedComponent {
   const ComponentType* type = nullptr;
-  const Json* fields = nullptr;          ///< the "fields" object in the document, or null
+  const JsonValue* fields = nullptr;     ///< the "fields" object in the document, or null
   std::shared_ptr<Component> instance;   ///< made by the type's factory, detached until creation
 };
 

@@ -10,6 +10,6 @@ namespace engine::detail {
 
 /// The plan of `document`, with a fresh (detached) instance of every component. Throws
 /// SceneLoadError at the first fault. The plan points into `document`, which must outlive it.
-ScenePlan PlanScene(const Json& document, const std::string& file);
+ScenePlan PlanScene(const JsonValue& document, const std::string& file);
 
 }  // namespace engine::detail
