@@ -92,7 +92,7 @@ dtCrowdAgentParams NavCrowd::DetourParams(const Agent& agent) {
   // Looking for a shortcut (a ray cast every step) can only straighten a path that turns.
   if (!agent.straightToEnd) d.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
   if (p.avoidance) d.updateFlags |= DT_CROWD_SEPARATION;
-  if (p.avoidance && agent.walking && !agent.finalApproach && agent.speed > 0)
+  if (p.avoidance && agent.walking && !agent.finalApproach)
     d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   d.obstacleAvoidanceType = kAvoidanceConfig;
   d.queryFilterType = 0;

@@ -134,8 +134,8 @@ void NavigationSystem::OnFrameBegin() {
   if (dt <= 0) return;
   unstepped_ += dt;
   const int steps = static_cast<int>(std::min<Micros>(unstepped_ / kCrowdStep, kMaxCrowdStepsPerFrame));
-  unstepped_ = steps == kMaxCrowdStepsPerFrame ? std::min(unstepped_ - steps * kCrowdStep, kCrowdStep - 1)
-                                               : unstepped_ - steps * kCrowdStep;
+  // Below a step already, unless the frame hit the most steps: then the time beyond them is dropped.
+  unstepped_ = std::min(unstepped_ - steps * kCrowdStep, kCrowdStep - 1);
   for (int step = 0; step < steps; ++step) crowd_->Update(MicrosToSeconds(kCrowdStep));
   const float ahead = MicrosToSeconds(unstepped_);
   for (NavAgent* a : agents_) {
